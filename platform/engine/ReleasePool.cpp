@@ -1,0 +1,36 @@
+#include "engine/ReleasePool.h"
+
+#include "engine/Log.h"
+#include "engine/RefCounted.h"
+#include "engine/Threads.h"
+
+namespace engine {
+
+ReleasePool& ReleasePool::shared() {
+    static ReleasePool* pool = new ReleasePool;
+    return *pool;
+}
+
+void ReleasePool::add(RefCounted* object) {
+    if (!object) return;
+    if (!isMainThread()) {
+        // No pool off the main thread: the object keeps the reference and is leaked.
+        log("autorelease called off the main thread: object %p leaked", static_cast<void*>(object));
+        return;
+    }
+    objects_.push_back(object);
+}
+
+void ReleasePool::drain() {
+    if (!checkMainThread("ReleasePool::drain")) return;
+    // A destructor may autorelease more objects; they are released in the same drain.
+    while (!objects_.empty()) {
+        std::vector<RefCounted*> batch;
+        batch.swap(objects_);
+        for (RefCounted* object : batch) object->release();
+    }
+}
+
+void ReleasePool::resetForTests() { drain(); }
+
+}  // namespace engine
