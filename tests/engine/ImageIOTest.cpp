@@ -1,0 +1,120 @@
+#include "engine/ImageIO.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string kPictures = std::string(TOVARINE_SOURCE_DIR) + "/tests/fixtures/pictures/";
+
+struct DecodeRow {
+    const char* name;
+    const char* file;
+    bool ok;
+    int width, height;
+    int probeX, probeY;
+    unsigned char probe[4];  // expected RGBA at the probe (JPEG within 8 per channel)
+};
+
+TEST(ImageIO, DecodesPngAndJpegAndRefusesBrokenFiles) {
+    const DecodeRow rows[] = {
+        {"png with alpha, red half", "rect_200x100.png", true, 200, 100, 10, 50, {255, 0, 0, 255}},
+        {"png, half-transparent blue band", "rect_200x100.png", true, 200, 100, 150, 5, {0, 0, 255, 128}},
+        {"png 1x1", "one_1x1.png", true, 1, 1, 0, 0, {255, 255, 255, 255}},
+        {"jpeg, yellow half", "photo_200x100.jpg", true, 200, 100, 180, 50, {255, 255, 0, 255}},
+        {"truncated png", "corrupt.png", false, 0, 0, 0, 0, {0, 0, 0, 0}},
+        {"truncated jpeg", "corrupt.jpg", false, 0, 0, 0, 0, {0, 0, 0, 0}},
+        {"text named .png", "text_named.png", false, 0, 0, 0, 0, {0, 0, 0, 0}},
+        {"missing file", "absent.png", false, 0, 0, 0, 0, {0, 0, 0, 0}},
+    };
+    for (const DecodeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Image image;
+        std::string error;
+        ASSERT_EQ(engine::readImageFile(kPictures + row.file, image, &error), row.ok) << error;
+        if (!row.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(image.width, row.width);
+        EXPECT_EQ(image.height, row.height);
+        const unsigned char* p = image.pixel(row.probeX, row.probeY);
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(p[c], row.probe[c], 8) << "channel " << c;
+    }
+}
+
+class ImageWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/imageio-XXXXXX";
+        dir_ = mkdtemp(templ);
+    }
+    void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+    static bool exists(const std::string& path) {
+        struct stat st;
+        return ::stat(path.c_str(), &st) == 0;
+    }
+    std::string dir_;
+};
+
+TEST_F(ImageWrite, PngRoundTripKeepsStraightAlphaAndJpegLaysOnBlack) {
+    engine::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255, 200, 200, 200, 255, 255, 255, 255, 64};
+    ASSERT_TRUE(engine::writeImageFile(dir_ + "/a.png", image, engine::ImageFormat::Png));
+    engine::Image back;
+    ASSERT_TRUE(engine::readImageFile(dir_ + "/a.png", back));
+    EXPECT_EQ(back.rgba, image.rgba);
+
+    engine::Image wide;
+    wide.width = 16;
+    wide.height = 16;
+    wide.rgba.assign(16 * 16 * 4, 0);
+    for (int i = 0; i < 16 * 16; ++i) {
+        wide.rgba[i * 4] = 255;
+        wide.rgba[i * 4 + 3] = 128;  // half-transparent red over black: dark red
+    }
+    ASSERT_TRUE(engine::writeImageFile(dir_ + "/b.jpg", wide, engine::ImageFormat::Jpeg, 90));
+    ASSERT_TRUE(engine::readImageFile(dir_ + "/b.jpg", back));
+    EXPECT_NEAR(back.pixel(8, 8)[0], 128, 6);
+    EXPECT_NEAR(back.pixel(8, 8)[1], 0, 6);
+    EXPECT_EQ(back.pixel(8, 8)[3], 255);
+}
+
+TEST_F(ImageWrite, FailedWritesLeaveNoFile) {
+    engine::Image image;
+    image.width = 2;
+    image.height = 2;
+    image.rgba.assign(16, 255);
+    std::string error;
+    EXPECT_FALSE(engine::writeImageFile(dir_ + "/missing/dir/x.png", image, engine::ImageFormat::Png, 90, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(exists(dir_ + "/missing"));
+
+    engine::Image empty;
+    EXPECT_FALSE(engine::writeImageFile(dir_ + "/empty.png", empty, engine::ImageFormat::Png));
+    EXPECT_FALSE(exists(dir_ + "/empty.png"));
+}
+
+TEST(ImageIO, SurfaceConversionPremultipliesAndBack) {
+    engine::Image image;
+    image.width = 2;
+    image.height = 1;
+    image.rgba = {255, 128, 0, 128, 0, 0, 0, 0};
+    cairo_surface_t* surface = engine::imageToSurface(image);
+    ASSERT_NE(surface, nullptr);
+    engine::Image back = engine::surfaceToImage(surface);
+    ASSERT_EQ(back.width, 2);
+    EXPECT_NEAR(back.pixel(0, 0)[0], 255, 1);
+    EXPECT_NEAR(back.pixel(0, 0)[1], 128, 2);
+    EXPECT_EQ(back.pixel(0, 0)[3], 128);
+    EXPECT_EQ(back.pixel(1, 0)[3], 0);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
