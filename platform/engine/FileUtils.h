@@ -27,7 +27,7 @@ public:
     // Roots. Both are kept as absolute directories ending in "/".
     void setPackageRoot(const std::string& dir);
     std::string packageRoot() const;
-    void setWritablePath(const std::string& dir);  // "" restores the default
+    void setWritablePath(const std::string& dir);  // "" means the package root
     std::string writablePath() const;
 
     // Search paths: the package root first, then the added paths in the order added.
@@ -53,7 +53,8 @@ public:
     void clearLookups();
     void failReads(const std::string& path);  // reads of this file fail as if it were unreadable
     void clearReadFailures();
-    void resetForTests();  // default roots, no added paths, [""] resolution, empty cache and logs
+    void resetForTests();  // root and writable path = the current directory, no added paths,
+                           // [""] resolution, empty cache, log and read failures
 
 private:
     FileUtils();
