@@ -42,31 +42,6 @@ TextStack& stack() {
     return *s;
 }
 
-// Code points of UTF-8 text; a broken sequence counts as one U+FFFD.
-std::vector<unsigned> codePoints(const std::string& text) {
-    std::vector<unsigned> out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size(), i = 0;
-    while (i < n) {
-        unsigned c = p[i];
-        int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
-        unsigned cp = extra <= 0 ? c : (c & (0x7fu >> (extra + 1)));
-        bool ok = extra >= 0;
-        for (int k = 1; ok && k <= extra; ++k) {
-            ok = i + k < n && (p[i + k] & 0xc0) == 0x80;
-            if (ok) cp = (cp << 6) | (p[i + k] & 0x3f);
-        }
-        if (!ok) {
-            out.push_back(0xfffd);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool FixedTextMetrics::isWide(unsigned c) {
@@ -79,7 +54,7 @@ bool FixedTextMetrics::isWide(unsigned c) {
 TextExtent FixedTextMetrics::measure(const std::string& text, const std::string&, float size, float wrapWidth) const {
     TextExtent extent;
     if (text.empty()) return extent;
-    std::vector<unsigned> cps = codePoints(text);
+    std::vector<unsigned> cps = text::codePoints(text);
     auto advance = [&](unsigned c) { return isWide(c) ? size : 0.5f * size; };
     auto isSpace = [](unsigned c) { return c == ' ' || c == '\t'; };
     float widest = 0;
@@ -146,6 +121,30 @@ FixedTextMetrics& fixedTextMetrics() {
 
 namespace text {
 
+std::vector<unsigned> codePoints(const std::string& text) {
+    std::vector<unsigned> out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    size_t n = text.size(), i = 0;
+    while (i < n) {
+        unsigned c = p[i];
+        int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
+        unsigned cp = extra <= 0 ? c : (c & (0x7fu >> (extra + 1)));
+        bool ok = extra >= 0;
+        for (int k = 1; ok && k <= extra; ++k) {
+            ok = i + k < n && (p[i + k] & 0xc0) == 0x80;
+            if (ok) cp = (cp << 6) | (p[i + k] & 0x3f);
+        }
+        if (!ok) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
 const char* pinnedFontFile() { return kPinnedFont; }
 bool available() { return stack().fontLoaded; }
 PangoFontMap* fontMap() { return stack().map; }
@@ -180,6 +179,43 @@ PangoLayout* createLayoutFor(cairo_t* cr, const std::string& text, const std::st
     }();
     pango_cairo_update_context(cr, drawContext);
     return createLayout(drawContext, text, font, size, wrapWidth, align);
+}
+
+void drawText(cairo_t* cr, const std::string& text, const std::string& font, float size, float wrapWidth,
+              const Size& box, TextHAlign hAlign, TextVAlign vAlign) {
+    if (text.empty() || size <= 0 || box.width <= 0 || box.height <= 0) return;
+    // With no wrap width the lines are aligned within the widest one, which is the box width.
+    PangoLayout* layout = createLayoutFor(cr, text, font, size, wrapWidth > 0 ? wrapWidth : 0, hAlign);
+    if (wrapWidth <= 0 && hAlign != TextHAlign::Left) {
+        pango_layout_set_width(layout, pango_units_from_double(box.width));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    }
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    double height = pango_units_to_double(logical.height);
+    double y = vAlign == TextVAlign::Top ? 0 : vAlign == TextVAlign::Center ? (box.height - height) / 2 : box.height - height;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, box.width, box.height);
+    cairo_clip(cr);
+    cairo_move_to(cr, 0, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_restore(cr);
+    g_object_unref(layout);
+}
+
+Image renderText(const std::string& text, const std::string& font, float size, float wrapWidth, const Size& box,
+                 TextHAlign hAlign, TextVAlign vAlign, int pixelW, int pixelH) {
+    Image out;
+    if (pixelW <= 0 || pixelH <= 0 || box.width <= 0 || box.height <= 0) return out;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelW, pixelH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, pixelW / box.width, pixelH / box.height);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    drawText(cr, text, font, size, wrapWidth, box, hAlign, vAlign);
+    cairo_destroy(cr);
+    out = surfaceToImage(surface);
+    cairo_surface_destroy(surface);
+    return out;
 }
 
 std::string resolvedFamily(const std::string& font) {

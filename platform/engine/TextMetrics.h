@@ -5,6 +5,10 @@
 // advance 1.0 x size, the others 0.5 x size, and a line is 1.25 x size high.
 
 #include <string>
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/ImageIO.h"
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
@@ -51,6 +55,8 @@ FixedTextMetrics& fixedTextMetrics();
 // The pinned text stack shared by the metrics and the renderer (main thread only).
 namespace text {
 
+// Code points of UTF-8 text; a broken sequence counts as one U+FFFD.
+std::vector<unsigned> codePoints(const std::string& utf8);
 const char* pinnedFontFile();  // "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 bool available();              // false when the font file is missing (logged once)
 PangoFontMap* fontMap();       // a private fontconfig set holding the pinned font alone
@@ -63,6 +69,14 @@ PangoLayout* createLayout(PangoContext* context, const std::string& text, const 
 // A layout for drawing with cr's current transformation.
 PangoLayout* createLayoutFor(cairo_t* cr, const std::string& text, const std::string& font, float size,
                              float wrapWidth, TextHAlign align);
+// Draws the text in white (alpha = coverage) into a pixelW x pixelH image that stands for a box of
+// `box` points, aligned inside it and clipped to it. wrapWidth as for createLayout.
+Image renderText(const std::string& text, const std::string& font, float size, float wrapWidth, const Size& box,
+                 TextHAlign hAlign, TextVAlign vAlign, int pixelW, int pixelH);
+// Draws the text with cr's current source, transformation and clip into a box of `box` points
+// whose top-left corner is at the user-space origin (y down).
+void drawText(cairo_t* cr, const std::string& text, const std::string& font, float size, float wrapWidth,
+              const Size& box, TextHAlign hAlign, TextVAlign vAlign);
 // The family the pinned font reports for a layout in any font name (for tests).
 std::string resolvedFamily(const std::string& font);
 
