@@ -1,0 +1,189 @@
+#include "engine/BitmapFontLabel.h"
+#include "engine/CharMapLabel.h"
+#include "engine/Log.h"
+#include "engine/TextLabel.h"
+
+#include <gtest/gtest.h>
+
+#include "VisualFixture.h"
+
+namespace {
+
+using engine::Size;
+using engine::TextHAlign;
+using engine::TextVAlign;
+
+class LabelTest : public enginetest::VisualTest {};
+
+struct LabelRow {
+    const char* name;
+    const char* text;
+    float size;
+    Size dimensions;
+    Size content;
+};
+
+TEST_F(LabelTest, ContentSizesUnderFixedMetricsFollowTheTable) {
+    engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
+    const LabelRow rows[] = {
+        {"empty", "", 40, {0, 0}, {0, 0}},
+        {"empty with a width only", "", 40, {300, 0}, {0, 0}},
+        {"empty in a box keeps the box", "", 40, {300, 120}, {300, 120}},
+        {"one line", "画蛇添足", 40, {0, 0}, {160, 50}},
+        {"latin", "Play", 60, {0, 0}, {120, 75}},
+        {"lines break only at newlines", "画蛇添足画蛇添足\nab", 40, {0, 0}, {320, 100}},
+        {"wrapped to the width", "画蛇添足画蛇添足", 40, {100, 0}, {100, 200}},
+        {"wrapped after spaces", "hello world", 20, {60, 0}, {60, 50}},
+        {"fits the width on one line", "画蛇", 40, {100, 0}, {100, 50}},
+        {"fixed box", "画蛇添足画蛇添足画蛇添足", 40, {100, 60}, {100, 60}},
+    };
+    for (const LabelRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::TextLabel* label =
+            engine::TextLabel::create(row.text, "Heiti SC", row.size, row.dimensions, TextHAlign::Center);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->contentSize(), row.content);
+        ASSERT_NE(label->texture(), nullptr);
+        EXPECT_EQ(label->texture()->contentSize(), row.content);
+    }
+}
+
+TEST_F(LabelTest, SettersLayOutAgainAndTheTextureFollows) {
+    engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
+    engine::TextLabel* label = engine::TextLabel::create("ab", "Heiti SC", 40);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->contentSize(), Size(40, 50));
+    label->setString("画蛇添足");
+    EXPECT_EQ(label->contentSize(), Size(160, 50));
+    label->setFontSize(20);
+    EXPECT_EQ(label->contentSize(), Size(80, 25));
+    label->setDimensions(Size(40, 0));
+    EXPECT_EQ(label->contentSize(), Size(40, 50));
+    label->setString("");
+    EXPECT_EQ(label->contentSize(), Size(0, 0));
+    EXPECT_EQ(label->texture()->contentSize(), Size(0, 0));
+    EXPECT_EQ(label->string(), "");
+    EXPECT_EQ(label->fontName(), "Heiti SC");
+    EXPECT_EQ(label->anchorPoint(), engine::Point(0.5f, 0.5f));
+}
+
+TEST_F(LabelTest, PangoLabelsMeasureThePinnedFontAndRenderTheirTexture) {
+    engine::Texture::setContentScale(0.5f);
+    engine::TextLabel* label = engine::TextLabel::create("画蛇添足", "Microsoft YaHei", 48);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->contentSize(), Size(192, 57));
+    engine::Texture* t = label->texture();
+    EXPECT_EQ(t->contentSize(), Size(192, 57));
+    EXPECT_EQ(t->pixelWidth(), 96);  // the text is rendered at the content scale
+    EXPECT_EQ(t->pixelHeight(), 29);
+    const engine::Image& image = t->image();
+    ASSERT_EQ(image.width, 96);
+    int inked = 0;
+    for (size_t i = 3; i < image.rgba.size(); i += 4) inked += image.rgba[i] > 128;
+    EXPECT_GT(inked, 200);  // four ideographs leave ink
+    EXPECT_LT(inked, 96 * 29 / 2);
+
+    engine::TextLabel* wrapped = engine::TextLabel::create("画蛇添足画蛇添足", "Heiti SC", 40, Size(100, 0),
+                                                           TextHAlign::Left);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->contentSize().width, 100);
+    engine::TextExtent line = engine::pangoTextMetrics().measure("画", "Heiti SC", 40, 0);
+    EXPECT_NEAR(wrapped->contentSize().height, 4 * line.height, 2);
+}
+
+TEST_F(LabelTest, UnknownFontNameIsLoggedOnceAndDrawsInThePinnedFont) {
+    engine::LogCapture capture;
+    engine::TextLabel* known = engine::TextLabel::create("Hello", "Helvetica", 30);
+    EXPECT_FALSE(capture.contains("is not available"));
+    engine::TextLabel* odd = engine::TextLabel::create("Hello", "Comic Sans Nowhere", 30);
+    engine::TextLabel* again = engine::TextLabel::create("Hello", "Comic Sans Nowhere", 30);
+    ASSERT_TRUE(known && odd && again);
+    EXPECT_EQ(capture.count("font \"Comic Sans Nowhere\" is not available"), 1);
+    EXPECT_EQ(odd->contentSize(), known->contentSize());
+    EXPECT_EQ(odd->fontName(), "Comic Sans Nowhere");
+}
+
+TEST_F(LabelTest, BitmapFontWidthsAreThePenAfterTheLastCharacter) {
+    struct Row {
+        const char* name;
+        float scale;
+        const char* text;
+        Size content;
+    };
+    // Advances: w 16, o 12, r 10, d 12, space 8; kerning w->o -3; lineHeight 28.
+    const Row rows[] = {
+        {"word", 1, "word", {47, 28}},
+        {"word and a space", 1, "word ", {55, 28}},
+        {"a space", 1, " ", {8, 28}},
+        {"two lines, widest wins", 1, "wo\nword", {47, 56}},
+        {"at 0.5 the points double", 0.5f, "word", {94, 56}},
+        {"empty", 1, "", {0, 0}},
+        {"characters the font lacks take no room", 1, "w?o", {25, 28}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Texture::setContentScale(row.scale);
+        engine::BitmapFont::resetForTests();
+        engine::BitmapFontLabel* label = engine::BitmapFontLabel::create(row.text, "block.fnt");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->contentSize(), row.content);
+    }
+    engine::Texture::setContentScale(1);
+    engine::BitmapFontLabel* word = engine::BitmapFontLabel::create("word ", "block.fnt");
+    engine::BitmapFontLabel* space = engine::BitmapFontLabel::create(" ", "block.fnt");
+    engine::BitmapFontLabel* bare = engine::BitmapFontLabel::create("word", "block.fnt");
+    EXPECT_EQ(word->contentSize().width - space->contentSize().width, bare->contentSize().width);
+    word->setString("12");
+    EXPECT_EQ(word->contentSize(), Size(20, 28));
+    EXPECT_EQ(word->string(), "12");
+}
+
+TEST_F(LabelTest, BrokenFontsAndPicturesGiveNull) {
+    struct Row {
+        const char* name;
+        const char* file;
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"missing font file", "absent.fnt", "cannot read font file"},
+        {"page picture missing", "no_page.fnt", "page absent_page.png"},
+        {"not a font", "text_named.png", "cannot use font file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::LogCapture capture;
+        EXPECT_EQ(engine::BitmapFontLabel::create("12", row.file), nullptr);
+        EXPECT_TRUE(capture.contains(row.logged));
+    }
+    engine::LogCapture capture;
+    EXPECT_EQ(engine::CharMapLabel::create("12", "absent.png", 20, 30, '0'), nullptr);
+    EXPECT_EQ(engine::CharMapLabel::create("12", "digits_200x30.png", 0, 30, '0'), nullptr);
+    EXPECT_TRUE(capture.contains("CharMapLabel"));
+}
+
+TEST_F(LabelTest, CharMapSizesAreCharactersTimesTheItem) {
+    struct Row {
+        const char* name;
+        float scale;
+        float itemW, itemH;
+        const char* text;
+        Size content;
+    };
+    const Row rows[] = {
+        {"three digits", 1, 20, 30, "123", {60, 30}},
+        {"items in points at 0.5", 0.5f, 40, 60, "12", {80, 60}},
+        {"stage numbers", 0.5f, 94, 146, "28", {188, 146}},
+        {"empty", 1, 20, 30, "", {0, 30}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Texture::setContentScale(row.scale);
+        engine::CharMapLabel* label = engine::CharMapLabel::create(row.text, "digits_200x30.png", row.itemW, row.itemH, '0');
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->contentSize(), row.content);
+        label->setString("1234");
+        EXPECT_EQ(label->contentSize(), Size(4 * row.itemW, row.itemH));
+    }
+}
+
+}  // namespace
