@@ -136,8 +136,8 @@ TEST_F(ValuesTest, TakeLastAndTakeAllHandTheReferenceOver) {
 }
 
 TEST_F(ValuesTest, DictionaryKeyKindIsFixedByTheFirstInsertion) {
+    String v("v");  // outlives the dictionary that holds it
     Dictionary d;
-    String v("v");
     d.set(7, &v);
     d.set("seven", &v);
     EXPECT_EQ(d.count(), 1);
