@@ -394,6 +394,13 @@ TEST_F(ActionTest, BlinkTogglesAndRestoresVisibilityAtStop) {
     EXPECT_TRUE(n->isVisible());
     n->stopAllActions();
     EXPECT_FALSE(n->isVisible()) << "restored at stop";
+
+    // Stopping a sequence stops its unfinished child.
+    n->runAction(Sequence::create(Delay::create(0.1f), Blink::create(0.5f, 5), nullptr));
+    tick(0.175f);
+    EXPECT_TRUE(n->isVisible());
+    n->stopAllActions();
+    EXPECT_FALSE(n->isVisible());
 }
 
 TEST_F(ActionTest, CopyIsIndependentAndKeepsTheTag) {
