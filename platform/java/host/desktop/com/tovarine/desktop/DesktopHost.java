@@ -1,0 +1,255 @@
+package com.tovarine.desktop;
+
+import com.tovarine.engine.GameSurface;
+import com.tovarine.hostkit.HostThreads;
+import com.tovarine.hostkit.Jvm;
+import com.tovarine.hostkit.NativeLoader;
+import com.tovarine.hostkit.Script;
+import java.io.File;
+import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.HashSet;
+import java.util.List;
+import java.util.Set;
+
+/**
+ * Runs the game library headless, the way the app's Java part runs it on a phone: loads it,
+ * configures it, creates the surface on a thread named "gl" and steps frames there at 60 per
+ * second, applying a script of touches, back keys, background and foreground, and callbacks from
+ * SDK threads. Prints the Java-host calls and exits 1 if a native thread is left behind.
+ *
+ * <pre>
+ * DesktopHost --lib libgame.so --res resources/ --data run/ [--size 720x1280] [--lang zh]
+ *             [--frames 600] [--realtime] [--script run.txt] [--answer KEY=VALUE]...
+ *             [--missing Class.method,...] [--exit]
+ * </pre>
+ */
+public final class DesktopHost {
+    private static final long FRAME_NANOS = 16_666_667L;
+    private static final int EXIT_FRAMES = 60;
+
+    private String lib;
+    private String res;
+    private String data;
+    private int width = 720;
+    private int height = 1280;
+    private String lang = "zh";
+    private int frames = 600;
+    private boolean realtime;
+    private boolean exit;
+    private String missing;
+    private final RunScript script = new RunScript();
+    private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl"));
+
+    private DesktopHost() {}
+
+    public static void main(String[] args) {
+        DesktopHost host = new DesktopHost();
+        int status;
+        try {
+            host.parse(args);
+            status = host.run();
+        } catch (IllegalArgumentException e) {
+            System.err.println("desktop: " + e.getMessage());
+            status = 2;
+        } catch (Throwable e) {
+            System.err.println("desktop: failed: " + e);
+            e.printStackTrace();
+            status = 2;
+        }
+        // Never return from main: the launcher would wait for attached non-daemon threads.
+        System.exit(status);
+    }
+
+    private void parse(String[] args) throws Exception {
+        for (int i = 0; i < args.length; i++) {
+            String a = args[i];
+            switch (a) {
+            case "--realtime": realtime = true; continue;
+            case "--exit": exit = true; continue;
+            default: break;
+            }
+            if (i + 1 >= args.length) throw new IllegalArgumentException(a + " needs a value");
+            String v = args[++i];
+            switch (a) {
+            case "--lib": lib = new File(v).getAbsolutePath(); break;
+            case "--res": res = withSlash(new File(v).getAbsolutePath()); break;
+            case "--data": data = withSlash(new File(v).getAbsolutePath()); break;
+            case "--size": {
+                String[] wh = v.split("x");
+                if (wh.length != 2) throw new IllegalArgumentException("--size WxH");
+                width = Integer.parseInt(wh[0]);
+                height = Integer.parseInt(wh[1]);
+                break;
+            }
+            case "--lang": lang = v; break;
+            case "--frames": frames = Integer.parseInt(v); break;
+            case "--script": {
+                RunScript read = RunScript.read(Paths.get(v));
+                script.events.addAll(read.events);
+                script.answers.addAll(read.answers);
+                script.reactions.addAll(read.reactions);
+                break;
+            }
+            case "--answer": {
+                int eq = v.indexOf('=');
+                if (eq <= 0) throw new IllegalArgumentException("--answer KEY=VALUE");
+                script.answers.add(new RunScript.Answer(v.substring(0, eq), v.substring(eq + 1)));
+                break;
+            }
+            case "--missing": missing = v; break;
+            default: throw new IllegalArgumentException("unknown option " + a);
+            }
+        }
+        if (lib == null || res == null || data == null) throw new IllegalArgumentException("--lib, --res and --data are needed");
+        script.events.sort((x, y) -> Integer.compare(x.frame, y.frame));
+    }
+
+    private int run() throws Exception {
+        for (String dir : new String[] {"", "data/", "down/", "tmp/", "writable/"}) new File(data + dir).mkdirs();
+        Script.reset();
+        Script.setBaseDir(data);
+        Script.answer("QYAndroidDevice.getScreenWidth()D", width + ".0");
+        Script.answer("QYAndroidDevice.getScreenHeight()D", height + ".0");
+        for (RunScript.Answer a : script.answers) Script.answer(a.key, a.value);
+        for (RunScript.Reaction r : script.reactions) {
+            Script.react(r.key, r.thread, r.delayMs, r.callback);
+            hostThreads.add(r.thread);
+        }
+        if (missing != null) System.setProperty("tovarine.jni.missing", missing);
+
+        Set<String> before = new HashSet<>(Arrays.asList(Jvm.liveThreads()));
+        NativeLoader.load(lib);
+        System.out.println("desktop: loaded " + lib);
+        GameSurface.nativeConfigure(res, data + "writable/", lang);
+
+        final Throwable[] failure = new Throwable[1];
+        final int[] stepped = new int[1];
+        Thread gl = new Thread(() -> {
+            try {
+                stepped[0] = renderLoop();
+            } catch (Throwable t) {
+                failure[0] = t;
+            }
+        }, "gl");
+        gl.start();
+        gl.join();
+        if (failure[0] != null) throw new RuntimeException("gl thread failed", failure[0]);
+        System.out.println("desktop: " + stepped[0] + " frames on gl");
+
+        HostThreads.awaitIdle(5000);
+        HostThreads.stop();
+        String[] calls = Script.calls("");
+        System.out.println("desktop: Java-host calls (" + calls.length + "):");
+        for (String c : calls) System.out.println("  " + c);
+
+        List<String> natives = nativeThreads(before);
+        long deadline = System.currentTimeMillis() + 5000;
+        while (!natives.isEmpty() && System.currentTimeMillis() < deadline) {
+            Thread.sleep(20);
+            natives = nativeThreads(before);
+        }
+        System.out.println("desktop: live native threads: " + (natives.isEmpty() ? "none" : String.join(", ", natives)));
+        return natives.isEmpty() ? 0 : 1;
+    }
+
+    // The GL thread: surface, frames, the script's events; with --exit the end of the game.
+    private int renderLoop() throws InterruptedException {
+        GameSurface.nativeSurfaceCreated(width, height);
+        System.out.println("desktop: surface " + width + "x" + height + " on gl");
+        long start = System.nanoTime();
+        long shift = 0;  // time spent in the background
+        int next = 0;
+        int frame = 0;
+        boolean running = true;
+        for (; frame < frames && running; frame++) {
+            while (next < script.events.size() && script.events.get(next).frame <= frame) {
+                shift += apply(script.events.get(next));
+                next++;
+            }
+            long time = frame * FRAME_NANOS + shift;
+            if (realtime) {
+                long wait = start + time - System.nanoTime();
+                if (wait > 0) Thread.sleep(wait / 1_000_000, (int) (wait % 1_000_000));
+                time = System.nanoTime() - start;
+            }
+            running = GameSurface.nativeStepFrame(time);
+        }
+        if (!running) {
+            System.out.println("desktop: the game ended at frame " + (frame - 1));
+            return frame;
+        }
+        if (exit) {
+            HostThreads.await(HostThreads.post("sdk-1", "nativeGameExit"), 5000);
+            hostThreads.add("sdk-1");
+            for (int i = 0; i < EXIT_FRAMES; i++, frame++) {
+                if (!GameSurface.nativeStepFrame(frame * FRAME_NANOS + shift)) {
+                    System.out.println("desktop: the game ended at frame " + frame);
+                    return frame + 1;
+                }
+            }
+            System.out.println("desktop: the game did not end within " + EXIT_FRAMES + " frames");
+        }
+        return frame;
+    }
+
+    // Applies one event on the GL thread; returns the time it kept the app in the background.
+    private long apply(RunScript.Event e) throws InterruptedException {
+        switch (e.verb) {
+        case "down":
+            GameSurface.nativeTouchDown(Integer.parseInt(e.args[0]), Float.parseFloat(e.args[1]), Float.parseFloat(e.args[2]));
+            return 0;
+        case "up":
+            GameSurface.nativeTouchUp(Integer.parseInt(e.args[0]), Float.parseFloat(e.args[1]), Float.parseFloat(e.args[2]));
+            return 0;
+        case "move":
+        case "cancel": {
+            int n = e.args.length / 3;
+            int[] ids = new int[n];
+            float[] xs = new float[n];
+            float[] ys = new float[n];
+            for (int i = 0; i < n; i++) {
+                ids[i] = Integer.parseInt(e.args[3 * i]);
+                xs[i] = Float.parseFloat(e.args[3 * i + 1]);
+                ys[i] = Float.parseFloat(e.args[3 * i + 2]);
+            }
+            if (e.verb.equals("move")) GameSurface.nativeTouchMove(ids, xs, ys);
+            else GameSurface.nativeTouchCancel(ids, xs, ys);
+            return 0;
+        }
+        case "back":
+            System.out.println("desktop: back key " + (GameSurface.nativeBackPressed() ? "taken" : "not taken"));
+            return 0;
+        case "background": {
+            long ms = Long.parseLong(e.args[0]);
+            GameSurface.nativeEnterBackground();
+            if (realtime) Thread.sleep(ms);
+            GameSurface.nativeEnterForeground();
+            return ms * 1_000_000L;
+        }
+        case "callback": {
+            String thread = e.args[0];
+            String callback = e.rest.substring(e.rest.indexOf(thread) + thread.length()).trim();
+            hostThreads.add(thread);
+            int result = HostThreads.await(HostThreads.post(thread, callback), 5000);
+            System.out.println("desktop: " + callback + " on " + thread + " -> " + result);
+            return 0;
+        }
+        default:
+            throw new IllegalArgumentException("unknown event " + e.verb);
+        }
+    }
+
+    // Threads that the library attached and that are still alive.
+    private List<String> nativeThreads(Set<String> before) {
+        List<String> out = new ArrayList<>();
+        for (String name : Jvm.liveThreads())
+            if (!before.contains(name) && !hostThreads.contains(name) && !name.startsWith("new-")) out.add(name);
+        return out;
+    }
+
+    private static String withSlash(String dir) {
+        return dir.endsWith("/") ? dir : dir + "/";
+    }
+}

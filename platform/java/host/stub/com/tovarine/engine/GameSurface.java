@@ -1,0 +1,21 @@
+package com.tovarine.engine;
+
+/**
+ * The engine's entry points, called by the host's renderer: the surface, frames, touches in
+ * pixels (from the top left), the back key and the app's background and foreground. Everything
+ * but nativeConfigure comes from the GL thread, the thread that first created the surface.
+ */
+public final class GameSurface {
+    private GameSurface() {}
+
+    public static native void nativeConfigure(String resourceRoot, String writableDir, String languageCode);
+    public static native void nativeSurfaceCreated(int width, int height);
+    public static native boolean nativeStepFrame(long frameTimeNanos);
+    public static native void nativeTouchDown(int id, float x, float y);
+    public static native void nativeTouchUp(int id, float x, float y);
+    public static native void nativeTouchMove(int[] ids, float[] xs, float[] ys);
+    public static native void nativeTouchCancel(int[] ids, float[] xs, float[] ys);
+    public static native boolean nativeBackPressed();
+    public static native void nativeEnterBackground();
+    public static native void nativeEnterForeground();
+}
