@@ -5,6 +5,7 @@
 
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Threads.h"
 #include "engine/View.h"
 
 namespace engine {
@@ -70,6 +71,8 @@ bool Application::startApplication(Application* app, int frameWidth, int frameHe
         log("Application::startApplication: already launched");
         return false;
     }
+    // The thread that starts the application runs the frame loop (the GL thread on a phone).
+    setMainThread();
     View::shared().setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     app->launched_ = true;
     return app->onLaunch();

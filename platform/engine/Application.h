@@ -33,8 +33,9 @@ public:
     static void setTargetPlatform(int platform);  // 3, 4 or 5
     void sendToBackground() { onEnterBackground(); }
     void sendToForeground() { onEnterForeground(); }
-    // Sets the view's frame and calls the launch hook, once per application; returns its answer
-    // (false for a null application or a second start).
+    // Makes the calling thread the main thread, sets the view's frame and calls the launch
+    // hook, once per application; returns its answer (false for a null application or a second
+    // start).
     static bool startApplication(Application* app, int frameWidth, int frameHeight);
     bool hasLaunched() const { return launched_; }
     static void resetForTests();  // language "zh", platform 3; the shared application stays

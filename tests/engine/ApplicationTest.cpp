@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "engine/Threads.h"
 
 namespace {
 
@@ -41,6 +42,18 @@ TEST_F(ApplicationTest, StartCallsTheLaunchHookOnceWithTheFrameSet) {
     }
     EXPECT_EQ(engine::Application::shared(), nullptr);
     EXPECT_FALSE(engine::Application::startApplication(nullptr, 720, 1280));
+}
+
+TEST_F(ApplicationTest, TheStartingThreadBecomesMain) {
+    RecordingApp app;
+    bool workerIsMain = false;
+    std::thread([&] {
+        engine::Application::startApplication(&app, 720, 1280);
+        workerIsMain = engine::isMainThread();
+    }).join();
+    EXPECT_TRUE(workerIsMain);
+    EXPECT_FALSE(engine::isMainThread());
+    engine::setMainThread();
 }
 
 TEST_F(ApplicationTest, LaunchFailureIsReported) {
