@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -241,6 +242,7 @@ bool writeImageFile(const std::string& path, const Image& image, ImageFormat for
         setError(error, "cannot create a file in " + directoryOf(path));
         return false;
     }
+    ::fchmod(fd, 0644);  // mkstemp makes the file private; pictures are ordinary files
     size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

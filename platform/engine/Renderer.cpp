@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
+#include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 #include "engine/Texture.h"
+#include "engine/View.h"
 
 namespace engine {
 namespace {
@@ -154,7 +158,21 @@ void DrawContext::pushClip(const Rect& rect, const Transform& nodeToWorld) {
 void DrawContext::popClip() { cairo_restore(cr_); }
 
 void DrawContext::visit(Node* node, const Transform& parentToWorld) {
-    if (node) node->visit(this, parentToWorld);
+    if (!node || !node->isVisible()) return;
+    Transform toWorld = node->nodeToParentTransform().then(parentToWorld);
+    // A scroll view shows its container only inside its view.
+    auto* scroll = dynamic_cast<ScrollView*>(node);
+    if (scroll) pushClip(Rect(Point::zero, scroll->viewSize()), toWorld);
+    const std::vector<Node*>& children = node->children();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->zOrder() < 0; ++i) visit(children[i], toWorld);
+    if (auto* layer = dynamic_cast<ColorLayer*>(node)) {
+        fillRect(Rect(Point::zero, layer->contentSize()), toWorld, layer->color(), layer->opacity());
+    } else {
+        node->draw(this, toWorld);
+    }
+    for (; i < children.size(); ++i) visit(children[i], toWorld);
+    if (scroll) popClip();
 }
 
 namespace renderer {
@@ -195,5 +213,45 @@ Image renderNode(Node* node, const Rect& world, int width, int height) {
     return out;
 }
 
+Image renderFrame() {
+    View& view = View::shared();
+    Size frame = view.frameSize();
+    Node* scene = Director::shared().runningScene();
+    int width = static_cast<int>(std::lround(frame.width)), height = static_cast<int>(std::lround(frame.height));
+    if (width <= 0 || height <= 0 || !scene) return Image();
+    // The no-border viewport: the visible part of the design area fills the frame.
+    Point origin = view.visibleOrigin();
+    Size visible = view.visibleSize();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return Image();
+    }
+    {
+        DrawContext context(surface, worldToImageFor(Rect(origin, visible), width, height));
+        cairo_set_source_rgb(context.cairo(), 0, 0, 0);
+        cairo_paint(context.cairo());
+        context.visit(scene, Transform::identity());
+    }
+    Image out = surfaceToImage(surface);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
 }  // namespace renderer
+
+bool renderFrameTo(const std::string& path) {
+    Image frame = renderer::renderFrame();
+    if (frame.empty()) {
+        log("renderFrameTo: no frame to draw (frame size or running scene missing)");
+        return false;
+    }
+    std::string error;
+    if (!writeImageFile(path, frame, ImageFormat::Png, 90, &error)) {
+        log("renderFrameTo: cannot save %s (%s)", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

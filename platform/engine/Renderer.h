@@ -72,6 +72,15 @@ namespace renderer {
 // The subtree of `node` (placed by its parents' transforms) drawn into a width x height image
 // that shows the world rectangle `world`, on a transparent background.
 Image renderNode(Node* node, const Rect& world, int width, int height);
+// The running scene at frame pixels through the no-border viewport, on black; empty when there
+// is no frame size or no running scene.
+Image renderFrame();
+
 }  // namespace renderer
+
+// Writes the current frame of the running scene as a PNG at `path` (through a temporary file and
+// a rename), for a person to look at. False and a log line when there is nothing to draw or the
+// write fails.
+bool renderFrameTo(const std::string& path);
 
 }  // namespace engine
