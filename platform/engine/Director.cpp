@@ -151,7 +151,6 @@ void Director::applySceneChange() {
 
 void Director::carryOutEnd() {
     RefPtr<Scene> old = running_;
-    running_ = RefPtr<Scene>();
     if (old) {
         old->onExitStarting();
         note("exit", old.get());
@@ -159,6 +158,7 @@ void Director::carryOutEnd() {
         note("cleanup", old.get());
         old->cleanup();
     }
+    running_ = RefPtr<Scene>();
     const Scene* exited = old.get();
     old = RefPtr<Scene>();
     // Released from the top down. Covered scenes are off the stage already; their paused timers
