@@ -1,3 +1,4 @@
+#include "engine/Testing.h"
 #include "engine/Actions.h"
 
 #include <gtest/gtest.h>
@@ -509,6 +510,7 @@ TEST_F(ActionTest, TargetsRunInFirstActionOrderAndActionsInRunOrder) {
 }
 
 TEST_F(ActionTest, ManagerLookupsAndRetention) {
+    engine::testing::expectAssertions(1);
     Node* n = new Node;
     Delay* d = Delay::create(5);
     d->setTag(3);

@@ -1,3 +1,4 @@
+#include "engine/Testing.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ TEST(Log, FormatHasNoLengthLimit) {
 }
 
 TEST(Log, AssertLogCountsAndIsNotFatal) {
+    engine::testing::expectAssertions(1);
     engine::LogCapture capture;
     engine::resetAssertionCount();
     EXPECT_TRUE(engine::assertLog(true, "fine"));

@@ -1,3 +1,4 @@
+#include "engine/Testing.h"
 #include "engine/Node.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ TEST_F(NodeTest, DefaultsOfAPlainNode) {
 }
 
 TEST_F(NodeTest, ScaleReadsXAndFlagsUnequalScales) {
+    engine::testing::expectAssertions(1);
     Node n;
     n.setScale(0.5f);
     EXPECT_EQ(n.scale(), 0.5f);
@@ -113,6 +115,7 @@ TEST_F(NodeTest, ChildrenSortByZThenArrival) {
 }
 
 TEST_F(NodeTest, NullOrParentedChildIsAnAssertionAndIgnored) {
+    engine::testing::expectAssertions(2);
     Node a, b;
     Node* child = Node::create();
     a.addChild(nullptr);
@@ -288,6 +291,7 @@ TEST_F(NodeTest, VisitDrawsNegativeZThenTheNodeThenTheRest) {
 }
 
 TEST_F(NodeTest, DeletingANodeOffTheMainThreadIsAnAssertion) {
+    engine::testing::expectAssertions(1);
     Node* n = new Node;
     std::thread([n] { n->release(); }).join();
     EXPECT_EQ(assertionCount(), 1);

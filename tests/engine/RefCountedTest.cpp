@@ -1,3 +1,4 @@
+#include "engine/Testing.h"
 #include "engine/RefCounted.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,7 @@ TEST_F(RefCountedTest, CopyGetsAFreshCountAndNoPool) {
 }
 
 TEST_F(RefCountedTest, LastReleaseOfANotHeapObjectIsAnAssertionEntry) {
+    engine::testing::expectAssertions(1);
     engine::LogCapture capture;
     Probe onStack;
     onStack.markNotHeap();
@@ -110,6 +112,7 @@ TEST_F(RefCountedTest, LastReleaseOfANotHeapObjectIsAnAssertionEntry) {
 }
 
 TEST_F(RefCountedTest, ReleaseBelowZeroIsFatal) {
+    engine::testing::expectAssertions(1);
     engine::LogCapture capture;
     int fatal = 0;
     engine::setFatalHandler([&](const char*, int) { ++fatal; });
