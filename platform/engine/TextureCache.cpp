@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include "engine/BitmapFont.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -55,6 +56,7 @@ void TextureCache::remove(Texture* texture) {
 void TextureCache::removeAll() { textures_.clear(); }
 
 void TextureCache::resetForTests() {
+    BitmapFont::resetForTests();  // fonts hold their pages from this cache
     textures_.clear();
     decodeLog_.clear();
 }

@@ -24,7 +24,7 @@ public:
 
     // Test controls: one entry per decode attempt, "decoded <path> <w>x<h>" or "failed <path>: <why>".
     const std::vector<std::string>& decodeLog() const { return decodeLog_; }
-    void resetForTests();  // empties the cache and the log
+    void resetForTests();  // empties the cache, the log and the bitmap fonts made from it
 
 private:
     TextureCache() = default;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "VisualFixture.h"
 
 namespace {
@@ -184,6 +187,68 @@ TEST_F(LabelTest, CharMapSizesAreCharactersTimesTheItem) {
         label->setString("1234");
         EXPECT_EQ(label->contentSize(), Size(4 * row.itemW, row.itemH));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The message box's layout arithmetic on label sizes under the fixed metrics: the title wraps
+// at half the visible width, the body at the frame width less 80; buttons share the frame.
+struct BoxLayout {
+    float bodyY;
+    int top, bottom, height;
+    std::vector<int> buttonX;
+    int buttonWidth;
+};
+
+BoxLayout layOutBox(const std::string& title, const std::string& body, int buttons) {
+    const float W = 1536, frameWidth = 1120, topY = 2048;
+    engine::TextLabel* t = engine::TextLabel::create(title, "Heiti SC", 70, Size(W / 2, 0), TextHAlign::Center);
+    engine::TextLabel* b = engine::TextLabel::create(body, "Helvetica", 60, Size(frameWidth - 80, 0),
+                                                     TextHAlign::Center, TextVAlign::Center);
+    float T = t->contentSize().height, B = b->contentSize().height;
+    float py = topY - 550;
+    BoxLayout out;
+    out.bodyY = py + (title.empty() ? -110 : -150);
+    out.bottom = static_cast<int>(out.bodyY - B - 120 + T / 2);
+    out.top = static_cast<int>(-550 + T / 2);
+    out.height = static_cast<int>(py - out.bottom + T);
+    if (buttons > 0) {
+        int margin = static_cast<int>((W - frameWidth) / 2);
+        int inner = static_cast<int>(W - 2 * margin);
+        double gaps = inner * 0.15;
+        out.buttonWidth = static_cast<int>((inner - gaps) / buttons);
+        double gap = gaps / buttons;
+        int x = static_cast<int>(out.buttonWidth / 2 + margin + gap / 2);
+        for (int i = 0; i < buttons; ++i) {
+            out.buttonX.push_back(x);
+            x = static_cast<int>(x + out.buttonWidth + gap);
+        }
+    }
+    return out;
+}
+
+TEST_F(LabelTest, MessageBoxLayoutNumbersFromLabelSizes) {
+    engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
+    // An empty title has no height: the body sits 110 below the title's place.
+    BoxLayout empty = layOutBox("", "画蛇添足", 2);
+    EXPECT_FLOAT_EQ(empty.bodyY, 2048 - 550 - 110);
+    EXPECT_EQ(empty.top, -550);
+    EXPECT_EQ(empty.bottom, 1388 - 75 - 120);  // one body line of 60 x 1.25
+    EXPECT_EQ(empty.buttonWidth, 476);
+    EXPECT_EQ(empty.buttonX, (std::vector<int>{488, 1048}));
+
+    // A one-line title (87.5 high) and a body of 30 ideographs wrapped to two lines (150 high).
+    std::string body;
+    for (int i = 0; i < 30; ++i) body += "字";
+    BoxLayout full = layOutBox("提示", body, 3);
+    EXPECT_FLOAT_EQ(full.bodyY, 2048 - 550 - 150);
+    EXPECT_EQ(full.top, static_cast<int>(-550 + 87.5f / 2));
+    EXPECT_EQ(full.bottom, static_cast<int>(1348 - 150 - 120 + 87.5f / 2));
+    EXPECT_EQ(full.height, static_cast<int>(1498 - full.bottom + 87.5f));
+    EXPECT_EQ(full.buttonWidth, 317);
+    EXPECT_EQ(full.buttonX, (std::vector<int>{394, 767, 1140}));
 }
 
 }  // namespace
