@@ -21,6 +21,11 @@ void setError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+// Larger pictures are refused rather than allocated: a few header bytes must not claim gigabytes.
+constexpr unsigned long long kMaxPixels = 8192ull * 8192ull;
+
+bool tooLarge(unsigned long long width, unsigned long long height) { return width * height > kMaxPixels; }
+
 bool isPng(const unsigned char* data, size_t size) {
     static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     return size >= 8 && std::memcmp(data, signature, 8) == 0;
@@ -36,6 +41,11 @@ bool decodePng(const unsigned char* data, size_t size, Image& out, std::string* 
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
         setError(error, std::string("png: ") + image.message);
+        png_image_free(&image);
+        return false;
+    }
+    if (tooLarge(image.width, image.height)) {
+        setError(error, "png: picture too large");
         png_image_free(&image);
         return false;
     }
@@ -86,6 +96,11 @@ bool decodeJpegInto(const unsigned char* data, size_t size, std::vector<unsigned
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
+    if (tooLarge(info.image_width, info.image_height)) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "picture too large");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);

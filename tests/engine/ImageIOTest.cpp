@@ -18,6 +18,7 @@ struct DecodeRow {
     int width, height;
     int probeX, probeY;
     unsigned char probe[4];  // expected RGBA at the probe (JPEG within 8 per channel)
+    const char* why = "";    // a fragment of the error, for refused files
 };
 
 TEST(ImageIO, DecodesPngAndJpegAndRefusesBrokenFiles) {
@@ -30,6 +31,8 @@ TEST(ImageIO, DecodesPngAndJpegAndRefusesBrokenFiles) {
         {"truncated jpeg", "corrupt.jpg", false, 0, 0, 0, 0, {0, 0, 0, 0}},
         {"text named .png", "text_named.png", false, 0, 0, 0, 0, {0, 0, 0, 0}},
         {"missing file", "absent.png", false, 0, 0, 0, 0, {0, 0, 0, 0}},
+        {"png header claiming 100000 x 100000", "huge_header.png", false, 0, 0, 0, 0, {0, 0, 0, 0}, "too large"},
+        {"jpeg header claiming 60000 x 60000", "huge_header.jpg", false, 0, 0, 0, 0, {0, 0, 0, 0}, "too large"},
     };
     for (const DecodeRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -38,6 +41,7 @@ TEST(ImageIO, DecodesPngAndJpegAndRefusesBrokenFiles) {
         ASSERT_EQ(engine::readImageFile(kPictures + row.file, image, &error), row.ok) << error;
         if (!row.ok) {
             EXPECT_FALSE(error.empty());
+            EXPECT_NE(error.find(row.why), std::string::npos) << error;
             continue;
         }
         EXPECT_EQ(image.width, row.width);
