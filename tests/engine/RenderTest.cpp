@@ -358,3 +358,61 @@ TEST_F(RenderTest, FrameOfTheRunningSceneThroughTheNoBorderViewport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, LabelTextIsAlignedInsideItsBoxAndClipped) {
+    struct Row {
+        const char* name;
+        engine::TextHAlign h;
+        engine::TextVAlign v;
+        bool inkLeft;  // ink starts in the left third, else ends in the right third
+        bool inkTop;   // ink starts in the top third, else ends in the bottom third
+    };
+    const Row rows[] = {
+        {"left top", engine::TextHAlign::Left, engine::TextVAlign::Top, true, true},
+        {"right top", engine::TextHAlign::Right, engine::TextVAlign::Top, false, true},
+        {"left bottom", engine::TextHAlign::Left, engine::TextVAlign::Bottom, true, false},
+        {"right bottom", engine::TextHAlign::Right, engine::TextVAlign::Bottom, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::TextLabel* label = engine::TextLabel::create("画蛇", "Heiti SC", 40, Size(300, 150), row.h, row.v);
+        label->setAnchorPoint(Point::zero);
+        Image image = engine::renderer::renderNode(label, Rect(0, 0, 300, 150), 300, 150);
+        int minX = 300, maxX = -1, minY = 150, maxY = -1;  // image rows, y down
+        for (int y = 0; y < 150; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                if (image.pixel(x, y)[3] < 128) continue;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+        }
+        ASSERT_GE(maxX, 0) << "no ink";
+        EXPECT_LE(maxX - minX, 82);  // two ideographs of 40
+        if (row.inkLeft) EXPECT_LT(minX, 100); else EXPECT_GT(maxX, 200);
+        if (row.inkTop) EXPECT_LT(minY, 50); else EXPECT_GT(maxY, 100);
+    }
+    // A box too small for its text clips it: nothing is drawn outside the box.
+    engine::TextLabel* clipped =
+        engine::TextLabel::create("画蛇添足画蛇添足", "Heiti SC", 40, Size(100, 40), engine::TextHAlign::Left);
+    clipped->setAnchorPoint(Point::zero);
+    clipped->setPosition(Point(50, 50));
+    engine::Node* root = engine::Node::create();
+    root->addChild(clipped);
+    Image image = engine::renderer::renderNode(root, Rect(0, 0, 200, 200), 200, 200);
+    int outside = 0, inside = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            if (image.pixel(x, y)[3] < 32) continue;
+            bool in = x >= 50 && x < 150 && (199 - y) >= 50 && (199 - y) < 90;
+            (in ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
