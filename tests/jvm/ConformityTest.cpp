@@ -1,8 +1,9 @@
 // The Java-host stand-in against the library's own list of host methods and natives: a mistyped
 // signature in the stand-in would send the library down its "missing" path, and tests would pass
 // for the wrong reason.
+#include <dlfcn.h>
+
 #include <algorithm>
-#include <set>
 
 #include "jvm/HostKeys.h"
 #include "support/jvm/JvmTest.h"
@@ -65,6 +66,22 @@ TEST_F(ConformityTest, NativesAreDeclaredWithTheLibrarysSignatures) {
         EXPECT_EQ(HostKit::jniNames(dotted), sorted(expected));
     }
     EXPECT_EQ(HostKit::nativeMethodKeys("com.tovarine.base.QYAndroidDevice"), std::vector<std::string>());
+}
+
+// Each native the host can call must be exported under its JNI name by the copy of libgame.so that
+// the VM loaded. The entry class's natives are checked here; the bridge class's callbacks are
+// checked by their own suite.
+TEST_F(ConformityTest, EntryNativesAreExportedByTheLoadedLibrary) {
+    void* lib = dlopen(gameLibrary().c_str(), RTLD_NOLOAD | RTLD_LAZY);
+    ASSERT_NE(lib, nullptr) << "libgame.so is not loaded";
+    std::vector<std::string> names = HostKit::jniNames("com.tovarine.engine.GameSurface");
+    EXPECT_EQ(names.size(), 10u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(dlsym(lib, name.c_str()), nullptr);
+    }
+    EXPECT_NE(dlsym(lib, "JNI_OnLoad"), nullptr);
+    dlclose(lib);
 }
 
 }  // namespace

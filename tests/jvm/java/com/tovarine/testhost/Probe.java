@@ -4,6 +4,9 @@ package com.tovarine.testhost;
 public final class Probe {
     private Probe() {}
 
-    /** Hands value to the engine's main thread; returns at once. */
+    /** Hands value to the engine's main thread and returns 0 at once; a negative value throws. */
     public static native int deliver(int value);
+
+    /** Asks the engine to end its frame loop, as the host's game-exit callback does. */
+    public static native int requestEnd();
 }

@@ -181,8 +181,14 @@ public final class DesktopHost {
             return frame;
         }
         if (exit) {
-            HostThreads.await(HostThreads.post("sdk-1", "nativeGameExit"), 5000);
             hostThreads.add("sdk-1");
+            try {
+                HostThreads.await(HostThreads.post("sdk-1", "nativeGameExit"), 5000);
+            } catch (AssertionError e) {
+                if (!(e.getCause() instanceof UnsatisfiedLinkError)) throw e;
+                System.out.println("desktop: the library has no nativeGameExit; the game was not asked to end");
+                return frame;
+            }
             for (int i = 0; i < EXIT_FRAMES; i++, frame++) {
                 if (!GameSurface.nativeStepFrame(frame * FRAME_NANOS + shift)) {
                     System.out.println("desktop: the game ended at frame " + frame);
