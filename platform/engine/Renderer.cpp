@@ -73,7 +73,7 @@ void DrawContext::drawTexture(Texture* texture, const Rect& source, bool rotated
     cairo_clip(cr_);
     cairo_set_source_surface(cr_, surface, -source.origin.x * rx, -source.origin.y * ry);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
     cairo_paint_with_alpha(cr_, opacity / 255.0);
     cairo_restore(cr_);
 }
