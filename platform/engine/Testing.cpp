@@ -13,6 +13,7 @@
 #include "engine/ReleasePool.h"
 #include "engine/Scheduler.h"
 #include "engine/StoredSettings.h"
+#include "engine/TextLabel.h"
 #include "engine/TextureCache.h"
 #include "engine/Threads.h"
 #include "engine/TouchDispatcher.h"
@@ -33,6 +34,7 @@ void resetServiceModules() {
     AudioPlayer::shared().resetForTests();
     PlatformMessageBox::resetForTests();
     TextureCache::shared().resetForTests();
+    TextLabel::resetForTests();  // back to the pango metrics
 }
 
 }  // namespace
