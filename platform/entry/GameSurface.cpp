@@ -21,6 +21,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Threads.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/View.h"
@@ -259,6 +260,18 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeEnterForegroun
     s.background = false;
     s.haveFrameTime = false;
     s.app->onEnterForeground();
+}
+
+JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeWritePicture(JNIEnv* env, jclass, jstring path) {
+    if (!onGlThread("nativeWritePicture")) return JNI_FALSE;
+    std::string file = engine::jni::toUtf8(env, path);
+    if (file.empty()) {
+        log("GameSurface.nativeWritePicture: no path");
+        return JNI_FALSE;
+    }
+    bool written = engine::renderFrameTo(file);
+    if (written) log("GameSurface: picture of the screen written to %s", file.c_str());
+    return written ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

@@ -113,6 +113,7 @@ inline const std::vector<HostMethod>& hostNatives() {
         {kSurfaceClass, "nativeBackPressed", "()Z"},
         {kSurfaceClass, "nativeEnterBackground", "()V"},
         {kSurfaceClass, "nativeEnterForeground", "()V"},
+        {kSurfaceClass, "nativeWritePicture", "(" TOVARINE_S ")Z"},
     };
     return natives;
 }

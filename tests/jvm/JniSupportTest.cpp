@@ -352,6 +352,15 @@ TEST_F(JniSupportTest, PendingExceptionIsLoggedAndCleared) {
     EXPECT_FALSE(answer);
 }
 
+TEST_F(JniSupportTest, ExceptionLeftPendingBeforeALookupIsClearedFirst) {
+    JNIEnv* e = env();
+    LocalRef<jclass> error(e, e->FindClass("java/lang/IllegalStateException"));
+    e->ThrowNew(error.get(), "left over");
+    EXPECT_EQ(askText("getAppid"), "test.appid");
+    EXPECT_FALSE(e->ExceptionCheck());
+    EXPECT_TRUE(log_.contains("exception in a call before this lookup: java.lang.IllegalStateException: left over"));
+}
+
 TEST_F(JniSupportTest, LocalRefOwnsOneReference) {
     JNIEnv* e = env();
     LocalRef<jstring> a(e, e->NewStringUTF("a"));

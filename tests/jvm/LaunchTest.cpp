@@ -4,6 +4,8 @@
 // process of its own.
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "engine/Application.h"
@@ -258,6 +260,21 @@ TEST_F(LaunchTest, EndRequestFromAJavaThreadEndsTheFrameLoop) {
     EXPECT_EQ(Director::shared().runningScene(), nullptr);
     EXPECT_FALSE(Surface::step(2 * kFrame));
     EXPECT_EQ(Director::shared().frameCount(), 1u);
+}
+
+TEST_F(LaunchTest, PictureOfTheScreenIsAPngFile) {
+    launch();
+    const std::string path = HostKit::baseDir() + "shots/first.png";
+    mkdir((HostKit::baseDir() + "shots").c_str(), 0755);
+    EXPECT_TRUE(Surface::step(0));
+    ASSERT_TRUE(Surface::picture(path));
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char magic[8] = {0};
+    EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_FALSE(Surface::picture(""));
 }
 
 TEST_F(LaunchTest, WithoutAnApplicationFramesStillRun) {

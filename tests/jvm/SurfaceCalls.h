@@ -50,6 +50,15 @@ public:
              [&](jclass cls, jmethodID id) { result = jvm::env()->CallStaticBooleanMethod(cls, id) == JNI_TRUE; });
         return result;
     }
+    static bool picture(const std::string& path) {
+        bool result = false;
+        JNIEnv* e = jvm::env();
+        jstring p = e->NewStringUTF(path.c_str());
+        call("nativeWritePicture", "(Ljava/lang/String;)Z",
+             [&](jclass cls, jmethodID id) { result = e->CallStaticBooleanMethod(cls, id, p) == JNI_TRUE; });
+        e->DeleteLocalRef(p);
+        return result;
+    }
     static void background() { plain("nativeEnterBackground"); }
     static void foreground() { plain("nativeEnterForeground"); }
 

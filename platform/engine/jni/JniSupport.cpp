@@ -425,6 +425,8 @@ bool findStaticMethod(StaticMethodInfo& out, const char* classPath, const char* 
         log("jni: %s.%s%s missing: no JNIEnv", cls, method, signature);
         return false;
     }
+    // An exception someone left pending would make this lookup fail for the wrong reason.
+    checkAndClearException(e, "a call before this lookup");
     std::string lookupClass = cls;
     std::string lookupMethod = method;
     switch (seamVerdict(lookupClass, method, signature)) {

@@ -36,7 +36,7 @@ struct StaticMethodInfo {
 
 // Looks up classPath ("com/tovarine/base/QYAndroidDevice") and its static method name + sig.
 // On failure: logs, clears the pending exception, deletes the class reference, leaves out empty
-// and returns false.
+// and returns false. An exception already pending when it is called is logged and cleared first.
 bool findStaticMethod(StaticMethodInfo& out, const char* classPath, const char* name, const char* sig);
 
 // Java string -> UTF-8, as Java's own String.getBytes(UTF-8): a lone surrogate becomes "?".

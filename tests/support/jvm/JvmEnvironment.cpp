@@ -37,6 +37,7 @@ JavaVM* g_vm = nullptr;
 bool g_destroyed = false;
 std::string g_baseDir;
 std::string g_classPath;
+std::string g_locale;
 
 // Everything the VM prints: kept for the checks and still shown.
 jint JNICALL vmVfprintf(FILE* stream, const char* format, va_list args) {
@@ -115,7 +116,7 @@ public:
         JNIEnv* env = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK) << "the JVM did not start";
         // The VM has set the process locale from the environment; tests see it as the app would.
-        locale_ = std::setlocale(LC_ALL, nullptr) ? std::setlocale(LC_ALL, nullptr) : "";
+        g_locale = std::setlocale(LC_ALL, nullptr) ? std::setlocale(LC_ALL, nullptr) : "";
 
         ASSERT_TRUE(HostKit::loadLibrary(gameLibrary())) << "libgame.so did not load through NativeLoader";
         ASSERT_EQ(engine::jni::javaVM(), g_vm) << "JNI_OnLoad did not hand the VM to the engine";
@@ -149,7 +150,6 @@ public:
 
 private:
     JvmOptions options_;
-    std::string locale_;
 };
 
 }  // namespace
@@ -175,6 +175,8 @@ std::string baseDir() { return g_baseDir; }
 std::string classPath() { return g_classPath; }
 
 std::string gameLibrary() { return GAME_LIBRARY; }
+
+std::string vmLocale() { return g_locale; }
 
 std::string checkLog() {
     std::lock_guard<std::mutex> lock(state().mutex);

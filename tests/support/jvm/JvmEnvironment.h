@@ -29,6 +29,7 @@ JNIEnv* env();                 // the calling thread's env (the engine's attach-
 std::string baseDir();         // the per-run directory given to the host, ending in "/"
 std::string classPath();       // the class path the VM was started with
 std::string gameLibrary();     // the absolute path of libgame.so
+std::string vmLocale();        // setlocale(LC_ALL) as the VM left it at start (the VM sets it; it is not reset)
 
 // What the VM printed since the last clear (its -Xcheck:jni warnings among it).
 std::string checkLog();

@@ -16,8 +16,9 @@ import java.util.Set;
 /**
  * Runs the game library headless, the way the app's Java part runs it on a phone: loads it,
  * configures it, creates the surface on a thread named "gl" and steps frames there at 60 per
- * second, applying a script of touches, back keys, background and foreground, and callbacks from
- * SDK threads. Prints the Java-host calls and exits 1 if a native thread is left behind.
+ * second, applying a script of touches, back keys, background and foreground, callbacks from
+ * SDK threads and pictures of the screen. Prints the Java-host calls and exits 1 if a native
+ * thread is left behind.
  *
  * <pre>
  * DesktopHost --lib libgame.so --res resources/ --data run/ [--size 720x1280] [--lang zh]
@@ -233,6 +234,14 @@ public final class DesktopHost {
             if (realtime) Thread.sleep(ms);
             GameSurface.nativeEnterForeground();
             return ms * 1_000_000L;
+        }
+        case "picture": {
+            File file = new File(e.args[0]);
+            if (!file.isAbsolute()) file = new File(data, e.args[0]);
+            if (file.getParentFile() != null) file.getParentFile().mkdirs();
+            boolean written = GameSurface.nativeWritePicture(file.getPath());
+            System.out.println("desktop: picture " + file + (written ? " written" : " not written"));
+            return 0;
         }
         case "callback": {
             String thread = e.args[0];

@@ -17,6 +17,7 @@ import java.util.List;
  * at 300 back                    the back key
  * at 400 background 2000         no frames for 2000 ms, then the foreground
  * at 500 callback sdk-1 nativeGainCoin 0 30
+ * at 550 picture menu.png       the screen as a PNG (a relative path is under the data directory)
  * answer KEY VALUE
  * react KEY THREAD MS CALLBACK ARGS
  * </pre>
@@ -123,6 +124,9 @@ final class RunScript {
         case "background":
             if (args.length != 1) throw new IllegalArgumentException("background MS");
             Long.parseLong(args[0]);
+            break;
+        case "picture":
+            if (args.length != 1) throw new IllegalArgumentException("picture PATH");
             break;
         case "callback":
             if (args.length < 2) throw new IllegalArgumentException("callback THREAD CALLBACK ARGS");

@@ -18,4 +18,6 @@ public final class GameSurface {
     public static native boolean nativeBackPressed();
     public static native void nativeEnterBackground();
     public static native void nativeEnterForeground();
+    /** Writes the screen as it stands as a PNG file (for desktop runs); false if nothing was written. */
+    public static native boolean nativeWritePicture(String path);
 }

@@ -1,0 +1,43 @@
+// A desktop run names its missing methods in TOVARINE_JNI_MISSING; the library reads the list
+// when it loads. This program sets the variable before the VM loads the library.
+#include <cstdlib>
+
+#include "engine/jni/JniSupport.h"
+#include "jvm/HostKeys.h"
+#include "support/jvm/JvmEnvironment.h"
+#include "support/jvm/JvmTest.h"
+
+namespace jvm {
+namespace {
+
+TEST(MissingFromTheEnvironment, RulesAreReadWhenTheLibraryLoads) {
+    struct Row {
+        const char* cls;
+        const char* method;
+        const char* sig;
+        bool found;
+    };
+    const Row rows[] = {
+        {kDeviceClass, "getUmengChannel", "()Ljava/lang/String;", false},
+        {kDeviceClass, "getAppid", "()Ljava/lang/String;", true},
+        {kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I", false},
+        {kBridgeClass, "Notify_CloseAd", "(I)V", false},
+    };
+    JNIEnv* e = env();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.method);
+        engine::jni::StaticMethodInfo info;
+        EXPECT_EQ(engine::jni::findStaticMethod(info, row.cls, row.method, row.sig), row.found);
+        if (info.classID) e->DeleteLocalRef(info.classID);
+        EXPECT_FALSE(e->ExceptionCheck());
+    }
+    EXPECT_EQ(checkLog(), "");
+}
+
+}  // namespace
+}  // namespace jvm
+
+int main(int argc, char** argv) {
+    setenv("TOVARINE_JNI_MISSING", "QYAndroidDevice.getUmengChannel,AndroidAdManager.*", 1);
+    return jvm::runAllTests(argc, argv);
+}
