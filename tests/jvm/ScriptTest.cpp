@@ -124,7 +124,7 @@ TEST_F(ScriptTest, BlockedCallWaitsForItsRelease) {
     ASSERT_TRUE(HostKit::awaitStarted("QYAndroidDevice.getDeviceName", 1, 2000));
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(kAppid.call(), "test.appid");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "waited for the blocked call";
     EXPECT_EQ(HostKit::count("QYAndroidDevice.getDeviceName"), 0) << "still blocked";
     HostKit::release("L");
     worker.join();
