@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <chrono>
 #include <thread>
 #include <utility>
 
@@ -188,7 +189,13 @@ LoopbackServer::LoopbackServer() : m_state(new State) {
     s->server.Post(".*", handler);
     s->server.set_keep_alive_timeout(1);  // so that stopping never waits long for an idle client
     s->port = s->server.bind_to_any_port("127.0.0.1");
-    if (s->port > 0) s->thread = std::thread([s] { s->server.listen_after_bind(); });
+    if (s->port > 0) {
+        s->thread = std::thread([s] { s->server.listen_after_bind(); });
+        // A stop() that comes before the accept loop has started is lost and the loop never ends,
+        // so the server is handed out only once it runs.
+        for (int i = 0; i < 50000 && !s->server.is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
 }
 
 LoopbackServer::~LoopbackServer() {
