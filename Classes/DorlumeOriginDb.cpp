@@ -1,0 +1,74 @@
+#include "DorlumeOriginDb.h"
+
+#include "DorlumeContentCopy.h"
+#include "engine/Log.h"
+#include "engine/Values.h"
+#include "util/CUtils.h"
+
+namespace {
+
+const char* textOf(char* value) { return value != nullptr ? value : ""; }
+
+// Columns: id, level, pngname, key1, key2, key3, isvalid (pngname and isvalid are not used).
+int loadRow(void* arg, int argc, char** argv, char** /*names*/) {
+    if (argc < 6) return 0;
+    auto* dict = static_cast<engine::Dictionary*>(arg);
+    engine::RefPtr<QYDrawStageInfo> info = engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo());
+    info->setid(CUtils::toInt(argv[0]));
+    info->m_level = CUtils::toInt(argv[1]);
+    info->m_key1 = textOf(argv[3]);
+    info->m_key2 = textOf(argv[4]);
+    info->m_key3 = textOf(argv[5]);
+    if (info->existpng())
+        dict->set(info->getid(), info.get());
+    else
+        engine::log("eeeeerrrrrrrooooorrrr 图片不存在 %s(%d)", info->m_key1.c_str(), info->getid());
+    return 0;
+}
+
+}  // namespace
+
+DorlumeOriginDb::DorlumeOriginDb() {
+    openPath(DorlumeContentCopy::prepare("orgin", DorlumeContentCopy::appVersion()), false);
+}
+
+DorlumeOriginDb::DorlumeOriginDb(const std::string& path) { openPath(path, true); }
+
+void DorlumeOriginDb::openPath(const std::string& path, bool create) {
+    m_tbname = "name";
+    opendb(path, create);
+    create_table();
+}
+
+bool DorlumeOriginDb::create_table() {
+    return exec("CREATE TABLE IF NOT EXISTS name (id int(11) PRIMARY KEY, level int(11), pngname varchar(200), "
+                "key1 varchar(40), key2 varchar(40), key3 varchar(40), isvalid int(11))");
+}
+
+bool DorlumeOriginDb::is_exist_dorlume_byid(int id) {
+    int count = 0;
+    exec_bound("select count(*) from name where id = ?", {id}, callback_count, &count);
+    return count > 0;
+}
+
+bool DorlumeOriginDb::load(engine::Dictionary* dict) { return sql_load(dict) > 0; }
+
+int DorlumeOriginDb::sql_load(engine::Dictionary* dict) {
+    if (dict == nullptr) return 0;
+    exec("select id, level, pngname, key1, key2, key3, isvalid from name", loadRow, dict);
+    return dict->count();
+}
+
+bool DorlumeOriginDb::addDorlume(QYDrawStageInfo* info) {
+    if (info == nullptr || info->getid() <= 0) return false;
+    ++m_insert_count;
+    return exec_bound(
+        "insert or replace into name (id, level, pngname, key1, key2, key3, isvalid) values (?, ?, ?, ?, ?, ?, 1)",
+        {info->getid(), info->m_level, info->getpngname(), info->m_key1, info->m_key2, info->m_key3});
+}
+
+void DorlumeOriginDb::trycommit() {
+    if (m_insert_count <= 100) return;
+    commit();
+    m_insert_count = 0;
+}
