@@ -1,0 +1,192 @@
+#include "ContentFixture.h"
+#include "DorlumeContentCopy.h"
+#include "DorlumeExplainDb.h"
+#include "DorlumeOriginDb.h"
+#include "engine/Values.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+namespace {
+
+using gametest::ContentTest;
+
+const char* const kVariants[] = {"", "_cn", "_tw", "_en"};
+
+// Asset databases whose one explanation ("marker") and one stage (id 1) name their variant and
+// generation, as "cn#1": what the app opened shows which asset it was copied from.
+class ContentCopy : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        dir.mkdir("package/audio");
+        writePicture(1);
+    }
+
+    static std::string marker(const std::string& variant, int generation) {
+        return (variant.empty() ? std::string("plain") : variant.substr(1)) + "#" + std::to_string(generation);
+    }
+
+    void writeAsset(const std::string& variant, int generation, size_t padding = 0) {
+        const std::string text = marker(variant, generation);
+        {
+            DorlumeExplainDb explain(package + "audio/explain" + variant + ".mp3");
+            DorlumeExplainInfo info(text, std::string(padding, 'p'));
+            ASSERT_TRUE(explain.addDorlumeExplain("marker", &info));
+        }
+        DorlumeOriginDb origin(package + "audio/orgin" + variant + ".mp3");
+        auto record = engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo());
+        record->setid(1);
+        record->m_key1 = text;
+        record->m_key2 = std::string(padding, 'p');
+        ASSERT_TRUE(origin.addDorlume(record.get()));
+    }
+    void writeAssets(int generation, size_t padding = 0) {
+        for (const char* variant : kVariants) writeAsset(variant, generation, padding);
+    }
+
+    static std::string openedExplain(DorlumeExplainDb& db) {
+        DorlumeExplainInfo info;
+        db.getDorlumeExplain("marker", &info);
+        return info.m_found ? info.m_explain : "<none>";
+    }
+    static std::string openedStage(DorlumeOriginDb& db) {
+        auto dict = engine::RefPtr<engine::Dictionary>::adopt(new engine::Dictionary());
+        db.load(dict.get());
+        auto* record = dynamic_cast<QYDrawStageInfo*>(dict->get(1));
+        return record != nullptr ? record->m_key1 : "<none>";
+    }
+    void copiesOfVersionExist(const std::string& version) {
+        for (const char* kind : {"explain_", "orgin_"})
+            for (const char* variant : kVariants) {
+                const std::string name = kind + version + variant + ".mp3";
+                EXPECT_TRUE(enginetest::fileExists(writable + name)) << name;
+            }
+    }
+};
+
+TEST_F(ContentCopy, CopiedOncePerAppVersionAndOpenedForTheLanguage) {
+    struct Row {
+        const char* name;
+        int choice;
+        const char* preferred;
+        const char* version;
+        int assetGeneration;  // the assets in the package at that launch
+        const char* variant;  // the copy both databases open
+        int openedGeneration;
+    } rows[] = {
+        {"simplified Chinese, first launch", 2, "zh-CN", "1.0", 1, "_cn", 1},
+        {"traditional Chinese", 3, "zh-TW", "1.0", 1, "_tw", 1},
+        {"another language opens the English pair", 1, "en-US", "1.0", 1, "_en", 1},
+        {"no choice, a traditional-Chinese device", 0, "zh-TW", "1.0", 1, "_tw", 1},
+        {"same version keeps its copies", 2, "zh-CN", "1.0", 2, "_cn", 1},
+        {"new version copies fresh databases", 2, "zh-CN", "1.1", 2, "_cn", 2},
+        {"new version, English", 1, "en-GB", "1.1", 2, "_en", 2},
+    };
+    int generation = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.assetGeneration != generation) writeAssets(generation = row.assetGeneration);
+        language.choice = row.choice;
+        language.preferred = row.preferred;
+        DorlumeContentCopy::setAppVersionForTests(row.version);
+
+        DorlumeExplainDb explain;
+        DorlumeOriginDb origin;
+        const std::string version = row.version;
+        EXPECT_EQ(explain.dbPath(), writable + "explain_" + version + row.variant + ".mp3");
+        EXPECT_EQ(origin.dbPath(), writable + "orgin_" + version + row.variant + ".mp3");
+        EXPECT_EQ(openedExplain(explain), marker(row.variant, row.openedGeneration));
+        EXPECT_EQ(openedStage(origin), marker(row.variant, row.openedGeneration));
+        copiesOfVersionExist(row.version);
+    }
+    // The copies of the earlier version stay where they are.
+    copiesOfVersionExist("1.0");
+    EXPECT_EQ(writableFiles().size(), 16u);
+}
+
+TEST_F(ContentCopy, MissingVariantFallsBackToAnother) {
+    writeAsset("", 1);
+    writeAsset("_en", 1);
+    language.choice = 3;
+    language.preferred = "zh-TW";
+    DorlumeContentCopy::setAppVersionForTests("2.0");
+    DorlumeExplainDb explain;
+    DorlumeOriginDb origin;
+    EXPECT_EQ(explain.dbPath(), writable + "explain_2.0.mp3");
+    EXPECT_EQ(openedStage(origin), "plain#1");
+    EXPECT_FALSE(enginetest::fileExists(writable + "explain_2.0_tw.mp3"));
+    EXPECT_FALSE(enginetest::fileExists(writable + "explain_2.0_cn.mp3"));
+}
+
+// A copy that cannot be made leaves nothing under its name, the database is not created empty,
+// and the next launch copies again.
+TEST_F(ContentCopy, FailedCopyLeavesNoFileAndIsCopiedAgain) {
+    enum class Failure { NoAssets, AssetsUnreadable, WritesCutShort };
+    struct Row {
+        const char* name;
+        Failure failure;
+    } rows[] = {
+        {"no assets", Failure::NoAssets},
+        {"assets unreadable", Failure::AssetsUnreadable},
+        {"every write cut short (disk full)", Failure::WritesCutShort},
+    };
+    int launch = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string version = "3." + std::to_string(launch++);
+        DorlumeContentCopy::setAppVersionForTests(version.c_str());
+        language.choice = 2;
+        if (row.failure != Failure::NoAssets) writeAssets(1, 64 * 1024);  // each asset well over 64 KB
+        if (row.failure == Failure::AssetsUnreadable)
+            for (const char* kind : {"explain", "orgin"})
+                for (const char* variant : kVariants)
+                    engine::FileUtils::shared().failReads(package + "audio/" + kind + variant + ".mp3");
+
+        struct rlimit old = {}, small = {};
+        struct sigaction ignore = {}, previous = {};
+        if (row.failure == Failure::WritesCutShort) {
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+            ignore.sa_handler = SIG_IGN;
+            sigaction(SIGXFSZ, &ignore, &previous);
+            small = old;
+            small.rlim_cur = 16 * 1024;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        engine::LogCapture log;
+        {
+            DorlumeExplainDb explain;
+            DorlumeOriginDb origin;
+            if (row.failure == Failure::WritesCutShort) {
+                setrlimit(RLIMIT_FSIZE, &old);
+                sigaction(SIGXFSZ, &previous, nullptr);
+            }
+            EXPECT_FALSE(explain.isOpen());
+            EXPECT_FALSE(origin.isOpen());
+            EXPECT_EQ(explain.dbPath(), writable + "explain_" + version + "_cn.mp3");
+            EXPECT_EQ(explain.size(), 0);
+            EXPECT_EQ(openedStage(origin), "<none>");
+        }
+        EXPECT_TRUE(log.contains("sqlite_base::opendb open db filename=" + writable + "explain_" + version + "_cn.mp3"));
+        EXPECT_EQ(writableFiles(), std::vector<std::string>{}) << "no copy, no temporary file, no empty database";
+
+        // The next launch, with readable assets and room on the disk.
+        engine::FileUtils::shared().clearReadFailures();
+        if (row.failure == Failure::NoAssets) writeAssets(1);
+        DorlumeExplainDb explain;
+        DorlumeOriginDb origin;
+        EXPECT_TRUE(explain.isOpen());
+        EXPECT_EQ(openedExplain(explain), "cn#1");
+        EXPECT_EQ(openedStage(origin), "cn#1");
+        copiesOfVersionExist(version);
+        for (const std::string kind : {"explain", "orgin"})
+            for (const char* variant : kVariants) {
+                SCOPED_TRACE(kind + variant);
+                EXPECT_EQ(enginetest::readAll(writable + kind + "_" + version + variant + ".mp3"),
+                          enginetest::readAll(package + "audio/" + kind + variant + ".mp3"));
+            }
+        for (const std::string& name : writableFiles()) std::remove((writable + name).c_str());
+    }
+}
+
+}  // namespace
