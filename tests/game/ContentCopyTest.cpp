@@ -119,6 +119,22 @@ TEST_F(ContentCopy, MissingVariantFallsBackToAnother) {
     EXPECT_FALSE(enginetest::fileExists(writable + "explain_2.0_cn.mp3"));
 }
 
+// A launch killed during a copy leaves at most a temporary file, never a torn copy under the
+// copy's name; the next launch copies again over it.
+TEST_F(ContentCopy, CopyKilledMidWriteIsMadeAgain) {
+    writeAssets(1);
+    dir.write("writable/explain_4.0_cn.mp3.tmp", "SQLite format 3 torn");
+    dir.write("writable/orgin_4.0_cn.mp3.tmp", "SQLite format 3 torn");
+    DorlumeContentCopy::setAppVersionForTests("4.0");
+    DorlumeExplainDb explain;
+    DorlumeOriginDb origin;
+    EXPECT_EQ(openedExplain(explain), "cn#1");
+    EXPECT_EQ(openedStage(origin), "cn#1");
+    EXPECT_EQ(enginetest::readAll(writable + "explain_4.0_cn.mp3"), enginetest::readAll(package + "audio/explain_cn.mp3"));
+    EXPECT_FALSE(enginetest::fileExists(writable + "explain_4.0_cn.mp3.tmp"));
+    EXPECT_FALSE(enginetest::fileExists(writable + "orgin_4.0_cn.mp3.tmp"));
+}
+
 // A copy that cannot be made leaves nothing under its name, the database is not created empty,
 // and the next launch copies again.
 TEST_F(ContentCopy, FailedCopyLeavesNoFileAndIsCopiedAgain) {

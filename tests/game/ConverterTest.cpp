@@ -250,7 +250,6 @@ TEST_F(Converter, WriteAllConvertsTheChineseAndDefaultSources) {
     const std::string twoStages = gametest::stagePlist({{"1", "a|0|画蛇添足|x"}, {"2", "b|1|守株待兔|y"}});
     writePackageFile("audio/dorlume_cn.plist", twoStages);
     writePackageFile("audio/jieshi_cn.plist", "画蛇添足||多余||出处\n守株待兔||死守||韩非子\n");
-    writePackageFile("audio/jieshi.plist", "画蛇添足||superfluous||Zhan Guo Ce\n");
 
     // The data directory comes from the host; a relative one (none) is taken from the current directory.
     char previous[PATH_MAX];
@@ -261,18 +260,22 @@ TEST_F(Converter, WriteAllConvertsTheChineseAndDefaultSources) {
     struct Row {
         const char* name;
         std::string defaultStages;
+        bool explanations;  // "audio/jieshi.plist" is there
         bool result;
+        const char* log;
     } rows[] = {
-        {"counts differ", gametest::stagePlist({{"1", "a|0|画蛇添足|x"}}), false},
-        {"same counts", twoStages, true},
+        {"default explanations missing", twoStages, false, false, nullptr},
+        {"counts differ", gametest::stagePlist({{"1", "a|0|画蛇添足|x"}}), true, false, "eeror dict not same"},
+        {"same counts", twoStages, true, true, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         writePackageFile("audio/dorlume.plist", row.defaultStages);
+        if (row.explanations) writePackageFile("audio/jieshi.plist", "画蛇添足||superfluous||Zhan Guo Ce\n");
         engine::LogCapture log;
         EXPECT_EQ(File2DB::WriteAll(), row.result);
         EXPECT_TRUE(log.contains("File2DB::WriteAll"));
-        EXPECT_EQ(log.contains("eeror dict not same"), !row.result);
+        EXPECT_EQ(log.contains("eeror dict not same"), row.log != nullptr);
         EXPECT_EQ(enginetest::fileExists(writable + "question1.png"), row.result);
     }
     EXPECT_EQ(query(data + "explain_parse_cn.mp3", "select count(*) from explain"), (Rows{{"2"}}));
