@@ -12,7 +12,7 @@ QYDrawStageInfo::QYDrawStageInfo(int id) : m_id(id) {}
 
 void QYDrawStageInfo::setid(int id) {
     m_id = id;
-    m_pngname = engine::format("data/imags/question%d.png", id);
+    m_pngname = "data/imags/question" + std::to_string(id) + ".png";  // "data/imags/question%d.png"
 }
 
 bool QYDrawStageInfo::existpng() const {
