@@ -1,0 +1,100 @@
+// Round trips main -> worker -> main through the hand-off: how many queued calls per second the
+// two queues carry, and how long one call takes from FuncToBack to its answer on the main thread
+// when the main queue is drained by the real 0.2-second timer of a 60-frame-per-second loop.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Testing.h"
+#include "engine/Values.h"
+#include "util/QYThreadManager.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Receives the worker's answers on the main thread.
+class Pinger : public engine::RefCounted {
+public:
+    void onWorker(engine::RefCounted* /*unused*/) {
+        reachedWorker = SteadyClock::now();
+        QYThreadManager::Instance()->FuncToMain(this, engine::handler(&Pinger::onMain), nullptr);
+    }
+    void onMain(engine::RefCounted* /*unused*/) { answers.fetch_add(1, std::memory_order_relaxed); }
+
+    std::atomic<long> answers{0};
+    SteadyClock::time_point reachedWorker;
+};
+
+// The engine and a worker that has its app facts; the log kept in memory and dropped often.
+struct HandOffSetup {
+    HandOffSetup() {
+        engine::testing::resetAll();
+        QYBackThread::setAppFactSources([] { return std::string("bench.appid"); },
+                                        [] { return std::string("bench"); });
+        manager = QYThreadManager::Instance();
+        manager->resetForTests();
+        while (!manager->worker()->hasAppFacts()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QYThreadManager* manager;
+    engine::LogCapture log{/*quiet=*/true};
+    engine::RefPtr<Pinger> pinger = engine::RefPtr<Pinger>::adopt(new Pinger);
+};
+
+HandOffSetup& setup() {
+    static HandOffSetup* s = new HandOffSetup;  // kept to the end: the worker outlives the runs
+    return *s;
+}
+
+// Calls per second: a batch queued to the worker, every call answering on main; each tick of
+// 0.2 s of engine time drains the main queue, so only the hand-off itself is timed.
+void BM_QueuedRoundTrips(benchmark::State& state) {
+    HandOffSetup& s = setup();
+    const long batch = state.range(0);
+    for (auto _ : state) {
+        long target = s.pinger->answers.load() + batch;
+        for (long i = 0; i < batch; ++i)
+            s.manager->FuncToBack(s.pinger.get(), engine::handler(&Pinger::onWorker), nullptr, false);
+        while (s.pinger->answers.load() < target) engine::Director::shared().tick(0.2f);
+        s.log.clear();
+    }
+    state.SetItemsProcessed(state.iterations() * batch);
+    state.counters["calls_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * batch),
+                                                       benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_QueuedRoundTrips)->Arg(1)->Arg(100)->Arg(1000)->UseRealTime();
+
+// One call's latency from FuncToBack to its answer on main, with the frame loop ticking in real
+// time at 60 frames per second and the drain on its 0.2-second timer.
+void BM_OneCallLatency(benchmark::State& state) {
+    HandOffSetup& s = setup();
+    engine::Director& director = engine::Director::shared();
+    const auto frame = std::chrono::microseconds(16667);
+    double toWorkerTotal = 0;
+    for (auto _ : state) {
+        long target = s.pinger->answers.load() + 1;
+        auto start = SteadyClock::now();
+        s.manager->FuncToBack(s.pinger.get(), engine::handler(&Pinger::onWorker), nullptr, false);
+        auto last = start;
+        while (s.pinger->answers.load() < target) {
+            std::this_thread::sleep_until(last + frame);
+            auto now = SteadyClock::now();
+            director.tick(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        auto end = SteadyClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        toWorkerTotal += std::chrono::duration<double>(s.pinger->reachedWorker - start).count();
+        s.log.clear();
+    }
+    state.counters["to_worker_us"] = toWorkerTotal / static_cast<double>(state.iterations()) * 1e6;
+}
+BENCHMARK(BM_OneCallLatency)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
