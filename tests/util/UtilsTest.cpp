@@ -17,6 +17,9 @@
 #include "engine/View.h"
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -86,7 +89,12 @@ TEST_F(UtilsTest, DecimalTextKeepsItsPointUnderADecimalCommaLocale) {
         const char* saved = std::getenv("LOCPATH");
         std::string savedPath = saved ? saved : "";
         setenv("LOCPATH", TOVARINE_BINARY_DIR "/locale", 1);
-        german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+        {
+#if defined(__SANITIZE_ADDRESS__)
+            __lsan::ScopedDisabler ignore;  // glibc keeps its copy of LOCPATH for good
+#endif
+            german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
+        }
         if (saved)
             setenv("LOCPATH", savedPath.c_str(), 1);
         else
