@@ -1,0 +1,146 @@
+#pragma once
+// The application object of the launch tests and the files it launches on: the package root is
+// the app's own resources/ (product settings, localization tables), the writable directory a
+// fresh temporary one. TraceApp answers the product questions like a product would and writes
+// each question it is asked into the engine's log ("trace: <question>"), together with the
+// engine's state at that moment, so one test sees the launch's order and what each step did.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/GameAppBase.h"
+#include "base/VisibleArea.h"
+#include "engine/AudioPlayer.h"
+#include "engine/Director.h"
+#include "engine/EngineTempDir.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/StoredSettings.h"
+#include "engine/Testing.h"
+#include "engine/View.h"
+#include "util/OSUtils.h"
+#include "util/ProductSettings.h"
+#include "util/QYAudioManager.h"
+#include "util/QYLocalizationFileManager.h"
+
+namespace basetest {
+
+inline std::string resourcesDir() { return std::string(TOVARINE_SOURCE_DIR) + "/resources/"; }
+
+// Every engine and process-wide module back to its first state, over the app's resources.
+inline void resetForLaunch(const std::string& writableDir) {
+    engine::testing::resetAll();
+    engine::FileUtils::shared().setPackageRoot(resourcesDir());
+    engine::FileUtils::shared().setWritablePath(writableDir);
+    engine::StoredSettings::shared().resetForTests();
+    ProductSettings::resetForTests();
+    interior::QYLocalizationFileManager::Instance()->resetForTests();
+    OSUtils::resetCachesForTests();
+    VisibleArea::resetForTests();
+}
+
+// The engine's state when the app was asked one of its questions.
+struct StepState {
+    std::string step;
+    bool inited = false;
+    engine::Size design;
+    float contentScale = 0;
+    double frameInterval = 0;
+    bool pvrPremultiplied = false;
+    std::vector<std::string> searchPaths;
+    std::vector<engine::AudioCall> audioCalls;
+    size_t scenes = 0;
+};
+
+class TraceApp : public GameAppBase {
+public:
+    std::string getUmengKey() override { return note("getUmengKey", std::string("umeng-key-of-the-test")); }
+    std::string getUmengChannel() override { return note("getUmengChannel", GameAppBase::getUmengChannel()); }
+    void addSearchPaths() override {
+        note("addSearchPaths", 0);
+        GameAppBase::addSearchPaths();
+    }
+    bool isSupportPortrait() override { return portrait; }
+    std::string getWeixinKey() override { return note("getWeixinKey", weixinKey); }
+    bool defaultOpenMusic() override { return note("defaultOpenMusic", musicDefault); }
+    QYShopManagerBase* createShopManager() override {
+        note("createShopManager", 0);
+        return GameAppBase::createShopManager();
+    }
+    QYStageManagerBase* createStageManager() override {
+        note("createStageManager", 0);
+        return GameAppBase::createStageManager();
+    }
+    engine::Scene* StartupScene() override {
+        note("StartupScene", 0);
+        startupScene = GameAppBase::StartupScene();
+        return startupScene;
+    }
+
+    // Answers of the test.
+    bool portrait = true;
+    std::string weixinKey = "wx-of-the-test";
+    bool musicDefault = true;
+    bool shopManagerCredits = true;  // creditLaunchGift as a shop manager would do it
+
+    std::vector<StepState> steps;
+    std::vector<int> credited;
+    engine::Scene* startupScene = nullptr;
+
+    const StepState* stepNamed(const std::string& name) const {
+        for (const StepState& s : steps)
+            if (s.step == name) return &s;
+        return nullptr;
+    }
+
+protected:
+    bool creditLaunchGift(int coins, std::string& coinName) override {
+        note("creditLaunchGift " + std::to_string(coins), 0);
+        if (!shopManagerCredits) return GameAppBase::creditLaunchGift(coins, coinName);
+        credited.push_back(coins);
+        coinName = "金币";
+        return true;
+    }
+
+private:
+    template <class T>
+    T note(const std::string& step, T answer) {
+        engine::log("trace: %s", step.c_str());
+        engine::Director& director = engine::Director::shared();
+        StepState s;
+        s.step = step;
+        s.inited = m_game_inited.load();
+        s.design = engine::View::shared().designSize();
+        s.contentScale = director.contentScale();
+        s.frameInterval = director.frameInterval();
+        s.pvrPremultiplied = director.isPVRAlphaPremultiplied();
+        s.searchPaths = engine::FileUtils::shared().searchPaths();
+        s.audioCalls = engine::AudioPlayer::shared().calls();
+        s.scenes = director.sceneStack().size();
+        steps.push_back(s);
+        return answer;
+    }
+};
+
+// The test's launch environment: set up before, and the audio track forgotten after, so that
+// the next launch starts the background music afresh. A test fails on any engine assertion.
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetForLaunch(dir.path());
+        engine::resetAssertionCount();
+    }
+    void TearDown() override {
+        EXPECT_EQ(engine::assertionCount(), 0) << "engine assertions during the test";
+        QYAudioManager::Instance()->appExist();
+        engine::testing::resetAll();
+        VisibleArea::resetForTests();
+    }
+
+    enginetest::TempDir dir;
+    engine::LogCapture log_{/*quiet=*/true};
+};
+
+}  // namespace basetest
