@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PlatformMessageBox.h"
 #include "engine/View.h"
+#include "base/QYStageManagerBase.h"
 #include "data/QYNotifyManager.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtils.h"
@@ -20,6 +21,7 @@
 #include "util/QYAudioManager.h"
 #include "util/QYLocalizationFileManager.h"
 #include "util/QYMainFileManager.h"
+#include "util/Utils.h"
 
 namespace {
 
@@ -41,7 +43,9 @@ GameAppBase::GameAppBase()
     srand48(static_cast<long>(std::time(nullptr)));
 }
 
-GameAppBase::~GameAppBase() = default;
+GameAppBase::~GameAppBase() {
+    if (m_stage_manager) m_stage_manager->release();
+}
 
 GameAppBase* GameAppBase::sharedApp() {
     GameAppBase* app = dynamic_cast<GameAppBase*>(engine::Application::shared());
@@ -66,7 +70,7 @@ bool GameAppBase::onLaunch() {
     choosePictureClass(frame);
 
     std::string weixinKey = getWeixinKey();
-    if (!weixinKey.empty()) OSUtils::registerWXApp(weixinKey);
+    if (!weixinKey.empty()) Utils::registerWXApp(weixinKey);
 
     setFrameInterval(1.0 / 60);
     director.setPVRAlphaPremultiplied(true);
@@ -166,7 +170,7 @@ void GameAppBase::onEnterForeground() {
 void GameAppBase::tellShopManagerAppExit() { engine::log("GameAppBase: no shop manager to tell of the exit"); }
 
 void GameAppBase::tellStageManagerAppEnter() {
-    engine::log("GameAppBase: no stage-progress store to tell of the return");
+    if (QYStageManagerBase* store = getStageManager()) store->appEnter();
 }
 
 // ---- managers
@@ -177,8 +181,9 @@ QYShopManagerBase* GameAppBase::createShopManager() {
 }
 
 QYStageManagerBase* GameAppBase::createStageManager() {
-    engine::log("GameAppBase: no stage-progress store in this build");
-    return nullptr;
+    QYStageManagerBase* store = new QYStageManagerBase();
+    store->autorelease();
+    return store;
 }
 
 QYShopManagerBase* GameAppBase::getShopManager() {
@@ -187,8 +192,17 @@ QYShopManagerBase* GameAppBase::getShopManager() {
 }
 
 QYStageManagerBase* GameAppBase::getStageManager() {
-    if (!m_stage_manager) m_stage_manager = createStageManager();
-    return m_stage_manager;
+    if (m_stage_manager) return m_stage_manager;
+    QYStageManagerBase* store = createStageManager();
+    if (!store) {
+        engine::log("GameAppBase: the product made no stage-progress store");
+        return nullptr;
+    }
+    // Kept before it loads: the localized texts read during the load get this same store.
+    m_stage_manager = store;
+    store->load();
+    store->retain();
+    return store;
 }
 
 void GameAppBase::setShopScene(QYShopScene* scene) { m_shop_scene = scene; }
@@ -236,7 +250,7 @@ bool GameAppBase::isSupportLanguage() { return true; }
 void GameAppBase::notifyReceived(const std::string& /*text*/, engine::Dictionary* /*info*/) {}
 
 std::string GameAppBase::getMongoID() {
-    switch (engine::Application::targetPlatform()) {
+    switch (Utils::getDeviceType()) {
     case 4: return ProductSettings::get("mediation.id.4");
     case 5: return ProductSettings::get("mediation.id.5");
     default: return ProductSettings::get("mediation.id.default");

@@ -107,7 +107,7 @@ private:
     void tellStageManagerAppEnter();
 
     void* m_main_view;  // the host's view handle for the ad manager; null on this platform
-    QYShopManagerBase* m_shop_manager;
-    QYStageManagerBase* m_stage_manager;
+    QYShopManagerBase* m_shop_manager;    // one reference held
+    QYStageManagerBase* m_stage_manager;  // one reference held
     QYShopScene* m_shop_scene;  // not owned
 };

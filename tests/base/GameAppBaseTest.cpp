@@ -12,6 +12,7 @@
 #include "data/QYNotifyManager.h"
 #include "engine/Layer.h"
 #include "engine/PlatformMessageBox.h"
+#include "engine/ReleasePool.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/QYMainFileManager.h"
 
@@ -54,7 +55,7 @@ TEST_F(GameAppBaseTest, LaunchRunsItsStepsInOrder) {
                                      "trace: createShopManager",
                                      "GameAppBase: no shop manager in this build",
                                      "trace: createStageManager",
-                                     "GameAppBase: no stage-progress store in this build",
+                                     "trace: store load",
                                      "trace: StartupScene",
                                      "getAndroindInitGold fail",
                                      "GameAppBase: launch gift -1000",
@@ -244,7 +245,7 @@ TEST_F(GameAppBaseTest, BackgroundThenForegroundInTheirOrder) {
     EXPECT_EQ(launchLines(log_), (std::vector<std::string>{
                                      "GameAppBase: the app comes back to the foreground",
                                      "trace: listener hears enter",
-                                     "GameAppBase: no stage-progress store to tell of the return",
+                                     "trace: store appEnter",
                                  }));
     EXPECT_EQ(QYConfigCachaManager::Instance()->get(QYAudioManager::kMusicKey, std::string()), "1")
         << "the return stores the music switch";
@@ -321,6 +322,38 @@ TEST_F(GameAppBaseTest, SwitchesKeepTheBaseAnswers) {
     EXPECT_EQ(base.StartGameByMain(), nullptr);
     EXPECT_EQ(base.GameAppBase::getWeixinKey(), "");
     EXPECT_EQ(base.GameAppBase::getUmengChannel(), "");
+}
+
+TEST_F(GameAppBaseTest, OneStageStoreIsMadeAndItIsTheOneSeenWhileItLoads) {
+    int destroyedBefore = TraceStore::destroyed();
+    {
+        TraceApp app;
+        QYStageManagerBase* store = app.getStageManager();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(static_cast<TraceStore*>(store)->seenDuringLoad, store);
+        EXPECT_EQ(app.getStageManager(), store);
+        ASSERT_TRUE(engine::Application::startApplication(&app, 720, 1280));
+        EXPECT_EQ(app.getStageManager(), store) << "the launch keeps the store made before it";
+        EXPECT_EQ(app.storesMade, 1);
+        engine::ReleasePool::shared().drain();
+        EXPECT_EQ(store->retainCount(), 1) << "the application object holds the one reference";
+    }
+    EXPECT_EQ(TraceStore::destroyed(), destroyedBefore + 1) << "released with the application object";
+}
+
+// The base's own answers, with only the analytics key supplied.
+class PlainApp : public GameAppBase {
+public:
+    std::string getUmengKey() override { return "plain"; }
+};
+
+TEST_F(GameAppBaseTest, BaseFactoryMakesALoadedStageStore) {
+    PlainApp app;
+    QYStageManagerBase* store = app.getStageManager();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->m_total_stage_index, 100) << "loaded";
+    EXPECT_EQ(app.getStageManager(), store);
+    EXPECT_EQ(app.getShopManager(), nullptr);
 }
 
 TEST_F(GameAppBaseTest, ShopScreenIsRememberedUntilCleared) {

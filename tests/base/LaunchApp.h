@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/GameAppBase.h"
+#include "base/QYStageManagerBase.h"
 #include "base/VisibleArea.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
@@ -54,6 +55,28 @@ struct StepState {
     size_t scenes = 0;
 };
 
+// A stage-progress store that writes its load and its return into the trace. While it loads it
+// asks the application object for the store, as a localized text read during the load does.
+class TraceStore : public QYStageManagerBase {
+public:
+    ~TraceStore() override { ++destroyed(); }
+    void load() override {
+        engine::log("trace: store load");
+        GameAppBase* app = GameAppBase::sharedApp();
+        seenDuringLoad = app ? app->getStageManager() : nullptr;
+        QYStageManagerBase::load();
+    }
+    void appEnter() override {
+        engine::log("trace: store appEnter");
+        QYStageManagerBase::appEnter();
+    }
+    static int& destroyed() {
+        static int count = 0;
+        return count;
+    }
+    QYStageManagerBase* seenDuringLoad = nullptr;
+};
+
 class TraceApp : public GameAppBase {
 public:
     std::string getUmengKey() override { return note("getUmengKey", std::string("umeng-key-of-the-test")); }
@@ -71,7 +94,10 @@ public:
     }
     QYStageManagerBase* createStageManager() override {
         note("createStageManager", 0);
-        return GameAppBase::createStageManager();
+        ++storesMade;
+        auto* store = new TraceStore;
+        store->autorelease();
+        return store;
     }
     engine::Scene* StartupScene() override {
         note("StartupScene", 0);
@@ -87,6 +113,7 @@ public:
 
     std::vector<StepState> steps;
     std::vector<int> credited;
+    int storesMade = 0;
     engine::Scene* startupScene = nullptr;
 
     const StepState* stepNamed(const std::string& name) const {
