@@ -41,9 +41,11 @@ GameAppBase::GameAppBase()
     : m_game_inited(false), m_main_view(nullptr), m_shop_manager(nullptr), m_stage_manager(nullptr),
       m_shop_scene(nullptr) {
     srand48(static_cast<long>(std::time(nullptr)));
+    interior::QYLocalizationFileManager::Instance()->setLanguageSource(QYStageLanguageSource::shared());
 }
 
 GameAppBase::~GameAppBase() {
+    interior::QYLocalizationFileManager::Instance()->setLanguageSource(nullptr);
     if (m_stage_manager) m_stage_manager->release();
 }
 

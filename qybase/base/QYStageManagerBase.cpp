@@ -1,5 +1,7 @@
 #include "base/QYStageManagerBase.h"
 
+#include "base/GameAppBase.h"
+
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -310,6 +312,19 @@ void QYStageManagerBase::clearPlayedTime() {
 }
 
 QYConfigCachaManager* QYStageManagerBase::settingsCache() { return cache(); }
+
+int QYStageLanguageSource::languageChoice() {
+    GameAppBase* app = GameAppBase::sharedApp();
+    QYStageManagerBase* store = app != nullptr ? app->getStageManager() : nullptr;
+    return store != nullptr ? store->getOrginLanguage() : LANGUAGE_NONE;
+}
+
+std::string QYStageLanguageSource::preferredLanguage() { return ::preferredLanguage(); }
+
+QYStageLanguageSource* QYStageLanguageSource::shared() {
+    static QYStageLanguageSource source;
+    return &source;
+}
 
 #if TOVARINE_TEST_SEAMS
 void QYStageManagerBase::setSettingsCacheForTests(QYConfigCachaManager* cache) { g_cache_for_tests = cache; }

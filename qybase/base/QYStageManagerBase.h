@@ -16,6 +16,7 @@
 #include "engine/Handlers.h"
 #include "engine/RefCounted.h"
 #include "util/OSUtils.h"
+#include "util/QYLocalizationFileManager.h"
 
 namespace engine {
 class Dictionary;
@@ -108,4 +109,15 @@ protected:
     std::string m_last_coin_share;    // "YYYY-MM-DD", "" when none
     QY_WXScene m_last_weixin_scene;
     std::int64_t m_full_ad_time;      // where the full-screen-ad time rule counts from
+};
+
+// Where the localization learns the language: the player's choice from the application's
+// stage-progress store (made and loaded by that first question when it does not exist yet), and
+// the device's preferred language ("zh-CN", "zh-TW", "en-US"...). The application object installs
+// it for as long as it lives.
+class QYStageLanguageSource : public QYLanguageSource {
+public:
+    int languageChoice() override;  // 0 without an application object
+    std::string preferredLanguage() override;
+    static QYStageLanguageSource* shared();
 };

@@ -1,5 +1,7 @@
 #include "base/QYStageManagerBase.h"
 
+#include "base/GameAppBase.h"
+
 #include "engine/Clock.h"
 #include "engine/EngineTempDir.h"
 #include "engine/FileUtils.h"
@@ -7,6 +9,7 @@
 #include "engine/ReleasePool.h"
 #include "engine/StoredSettings.h"
 #include "util/QYConfigCachaManager.h"
+#include "util/QYLocalizationFileManager.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -454,6 +457,40 @@ TEST_F(StageStore, ShareCallbackTargetIsHeldUntilReplaced) {
     EXPECT_EQ(second->retainCount(), 1) << "released with the store";
     first->release();
     second->release();
+}
+
+// An application object with the product's one required answer.
+class ProductApp : public GameAppBase {
+public:
+    std::string getUmengKey() override { return "key"; }
+};
+
+// The localization asks the application's store for the player's choice; the first question
+// makes and loads the store.
+TEST_F(StageStore, LocalizationReadsTheChoiceThroughTheApplication) {
+    auto plist = [](const std::string& text) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+               "\t<key>hello</key>\n\t<string>" + text + "</string>\n</dict>\n</plist>\n";
+    };
+    engine::FileUtils::shared().setPackageRoot(dir.mkdir("package"));
+    dir.write("package/main_cn.plist", plist("simplified"));
+    dir.write("package/main_tw.plist", plist("traditional"));
+    dir.write("package/main_en.plist", plist("english"));
+    interior::QYLocalizationFileManager* localization = interior::QYLocalizationFileManager::Instance();
+    localization->resetForTests();
+    cache->putInt(3, "language.type_0");
+    QYStageManagerBase::setPreferredLanguageForTests("zh-CN");
+    {
+        ProductApp app;
+        EXPECT_EQ(localization->localizedStringForKey("hello", "", "main"), "traditional");
+        QYStageManagerBase* store = app.getStageManager();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getOrginLanguage(), LANGUAGE_ZHT);
+        EXPECT_EQ(QYStageLanguageSource::shared()->languageChoice(), LANGUAGE_ZHT);
+        EXPECT_EQ(QYStageLanguageSource::shared()->preferredLanguage(), "zh-CN");
+    }
+    EXPECT_EQ(QYStageLanguageSource::shared()->languageChoice(), LANGUAGE_NONE) << "no application object";
+    localization->resetForTests();
 }
 
 }  // namespace
