@@ -77,11 +77,21 @@ void BM_OneCallLatency(benchmark::State& state) {
     engine::Director& director = engine::Director::shared();
     const auto frame = std::chrono::microseconds(16667);
     double toWorkerTotal = 0;
+    int phase = 0;
     for (auto _ : state) {
+        // Calls arrive at any point of the drain's 0.2-second period: start 0 to 11 frames
+        // after the last drain.
+        auto last = SteadyClock::now();
+        for (int i = 0; i < phase; ++i) {
+            std::this_thread::sleep_until(last + frame);
+            auto now = SteadyClock::now();
+            director.tick(std::chrono::duration<float>(now - last).count());
+            last = now;
+        }
+        phase = (phase + 5) % 12;
         long target = s.pinger->answers.load() + 1;
         auto start = SteadyClock::now();
         s.manager->FuncToBack(s.pinger.get(), engine::handler(&Pinger::onWorker), nullptr, false);
-        auto last = start;
         while (s.pinger->answers.load() < target) {
             std::this_thread::sleep_until(last + frame);
             auto now = SteadyClock::now();

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -395,8 +396,7 @@ QYThreadManager::QYThreadManager()
 }
 
 QYThreadManager::~QYThreadManager() {
-    // After a wait that already ran out, exit does not wait again.
-    shutdown(m_gaveUp ? 0.0 : kExitWaitSeconds);
+    shutdownAtExit();
     QYDownloadManager::setAnswerHandoff(nullptr);
     if (!m_workerJoined) return;  // the worker may still use everything below
     delete m_thread;
@@ -490,6 +490,14 @@ void QYThreadManager::FuncDownFileToBack(QYDownLoadInfo* info) {
 }
 
 void QYThreadManager::scheduleFun(float /*dt*/) {
+    // By the first drain the launch has made the managers the worker's tasks use. Exit handlers
+    // run in reverse order of registration, so this one stops and joins the worker before any
+    // of them is destroyed.
+    static bool exitHandlerRegistered = false;
+    if (!exitHandlerRegistered) {
+        exitHandlerRegistered = true;
+        std::atexit([] { QYThreadManager::Instance()->shutdownAtExit(); });
+    }
     std::vector<engine::RefCounted*> records;
     {
         CScopeGuard guard(m_mainLock);
@@ -543,6 +551,11 @@ bool QYThreadManager::shutdown(double timeoutSeconds) {
     if (!m_workerJoined)
         engine::log("QYThreadManager: the worker did not end within %.1f s and stays allocated", timeoutSeconds);
     return m_workerJoined;
+}
+
+void QYThreadManager::shutdownAtExit() {
+    // After a wait that already ran out, exit does not wait again.
+    shutdown(m_gaveUp ? 0.0 : kExitWaitSeconds);
 }
 
 #if TOVARINE_TEST_SEAMS

@@ -153,10 +153,10 @@ public:
     // the target; null clears it.
     void setAppFactsRefresh(engine::RefCounted* target, engine::ObjectHandler callback);
 
-    // Clean shutdown before static destruction (the app's exit path, test teardown; the
-    // destructor calls it too): unschedules the drain, sets the stop flag and waits up to
-    // timeoutSeconds for the worker to end. True when it ended and was joined; otherwise the
-    // worker and its queues stay allocated for good.
+    // Clean shutdown before static destruction: the app's exit path and test teardown call it;
+    // an exit handler registered at the first drain and the destructor call it too. Unschedules
+    // the drain, sets the stop flag and waits up to timeoutSeconds for the worker to end. True
+    // when it ended and was joined; otherwise the worker and its queues stay allocated for good.
     bool shutdown(double timeoutSeconds = 5.0);
 
     QYBackThread* worker() const { return m_thread; }
@@ -177,6 +177,7 @@ private:
     void startWorker();
     void scheduleDrainIfMain();  // the drain is scheduled from the main thread only
     void queueAppFactsRefresh();
+    void shutdownAtExit();
 
     mutable CMutex m_mainLock;        // guards m_mainQueue and the refresh call
     engine::Array* m_mainQueue;       // QYBackScheduleNode; inserted at the front

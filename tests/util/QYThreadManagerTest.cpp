@@ -586,4 +586,30 @@ TEST_F(HandOff, ExitWhileAnExchangeHangsIsClean) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// A host thread's hand-off that comes before the main thread has made the manager: the manager
+// it makes schedules no drain from that thread, and the call runs on the main thread at a drain
+// once the main thread has used the hand-off.
+TEST(HandOffBeforeLaunch, FirstCallFromAHostThreadRunsOnTheMainThread) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::testing::resetAll();  // this thread is the main thread
+            QYBackThread::setAppFactSources([] { return std::string("ABC"); }, [] { return std::string("c1"); });
+            engine::RefPtr<Probe> probe = engine::RefPtr<Probe>::adopt(new Probe);
+            std::thread host([&] {
+                QYThreadManager::Instance()->FuncToMain(probe.get(), engine::handler(&Probe::note), text("early"));
+            });
+            host.join();
+            QYThreadManager* manager = QYThreadManager::Instance();
+            engine::Director& director = engine::Director::shared();
+            director.tick(0.2f);
+            if (!probe->entries().empty()) std::_Exit(2);  // no drain was scheduled off the main thread
+            manager->FuncToMain(probe.get(), engine::handler(&Probe::note), text("from main"));
+            director.tick(0.2f);
+            if (probe->labels(/*onMain=*/true) != std::vector<std::string>{"from main", "early"}) std::_Exit(3);
+            std::exit(manager->shutdown(5.0) ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
