@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -29,7 +30,17 @@ const std::string kChannel = "QYAndroidDevice.getUmengChannel()Ljava/lang/String
 class Probe : public engine::RefCounted {
 public:
     void work(engine::RefCounted* /*unused*/) { add("work", false); }
-    void refresh(engine::RefCounted* /*unused*/) { add("refresh", true); }
+    // The server protocol manager's re-read of the host's facts on the main thread.
+    void refresh(engine::RefCounted* /*unused*/) {
+        add("refresh", true);
+        if (readsFacts) OSUtils::Init();
+    }
+    bool worked() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return worked_;
+    }
+
+    bool readsFacts = false;
 
     bool awaitWork() {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -137,6 +148,32 @@ TEST_F(WorkerHostTest, WaitsForTheHostsFactsThenRunsItsQueue) {
         EXPECT_EQ(std::count(attached.begin(), attached.end(), "QYBackThread"), 0);
         manager->setAppFactsRefresh(nullptr, nullptr);
     }
+}
+
+// As on Android, the app's classes cannot be found from a thread the library attached itself:
+// the worker's own reads fail, and the facts arrive through the refresh it asks the main thread
+// for, which fills the facade's caches.
+TEST_F(WorkerHostTest, FactsReadOnTheMainThreadReachTheWaitingWorker) {
+    engine::jni_seam::markMissing("QYAndroidDevice", "*", "*", engine::jni_seam::Scope::HelperAttached);
+    QYBackThread::setFactsWaitSleeperForTests(
+        [](int /*seconds*/) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    engine::RefPtr<Probe> probe = engine::RefPtr<Probe>::adopt(new Probe);
+    probe->readsFacts = true;
+    QYThreadManager* manager = QYThreadManager::Instance();
+    manager->setAppFactsRefresh(probe.get(), engine::handler(&Probe::refresh));
+    ASSERT_TRUE(manager->resetForTests());
+    manager->FuncToBack(probe.get(), engine::handler(&Probe::work), nullptr, false);
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!probe->worked()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the worker never got the facts";
+        engine::Director::shared().tick(0.2f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<std::string> threads = HostKit::threadsOf(kAppId);
+    ASSERT_FALSE(threads.empty());
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), "main"), static_cast<long>(threads.size()));
+    EXPECT_EQ(HostKit::calls(kChannel).size(), 1u);  // asked once, by Init, then cached
 }
 
 }  // namespace
