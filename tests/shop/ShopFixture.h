@@ -1,0 +1,146 @@
+#pragma once
+// The fixture of the shop suites: a package root with the few texts and configuration values the
+// shop reads, a writable directory for the stored settings, a fake clock, the message-box
+// recorder, and an application object whose purchase switch a test sets. Every test starts with a
+// fresh engine and store; the settings cache, which lives for the process, gets the shop's keys
+// set back to known values.
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/GameAppBase.h"
+#include "engine/Clock.h"
+#include "engine/EngineTempDir.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/PlatformMessageBox.h"
+#include "engine/StoredSettings.h"
+#include "engine/Testing.h"
+#include "engine/Values.h"
+#include "shop/QYShopManagerBase.h"
+#include "shop/QYToolsInfo.h"
+#include "util/QYConfigCachaManager.h"
+#include "util/QYLocalizationFileManager.h"
+
+namespace shoptest {
+
+inline const std::string kCoinKey = "stage.coinnum";
+inline const std::string kPurchaseTimeKey = "purchase.first.cost.time";
+inline const std::string kBoughtKey = "buycoin";
+inline const std::string kToolsKey = "local.tools.json";
+inline const std::string kCacheStoreKey = ".base.config.json";
+constexpr int kNow = 1700000000;
+
+// An application object with the switches the shop asks.
+class ShopTestApp : public GameAppBase {
+public:
+    std::string getUmengKey() override { return "test-key"; }
+    bool isSupportPurchase() override { return purchase; }
+    bool purchase = false;
+};
+
+// A product that sells both of the base's tools.
+class ToolShop : public QYShopManagerBase {
+public:
+    engine::Array* initToolsInfoKeysArray() override {
+        engine::Array* keys = engine::Array::create();
+        for (const char* key : {"wangyj", "shijian"}) keys->add(engine::String::create(key));
+        return keys;
+    }
+};
+
+// A property list of text values.
+inline std::string plist(const std::map<std::string, std::string>& values) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
+    for (const auto& [key, value] : values) out += "\t<key>" + key + "</key>\n\t<string>" + value + "</string>\n";
+    return out + "</dict>\n</plist>\n";
+}
+
+class ShopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::testing::resetAll();
+        engine::FileUtils& files = engine::FileUtils::shared();
+        files.setPackageRoot(package_.path());
+        files.setWritablePath(writable_.path());
+        engine::StoredSettings::shared().resetForTests();
+        texts()->resetForTests();
+        engine::Clock::set(kNow);
+        package_.write("main.plist", plist({{"present_get", "got %d %s"},
+                                            {"goldcoin", "coins"},
+                                            {"tools_life", "life about"},
+                                            {"tools_life_name", "life"},
+                                            {"tools_add_time", "time about"},
+                                            {"tools_time_name", "time"},
+                                            {"shore_tool", "game time"}}));
+        package_.write("Localizable.plist", plist({{"diplayTitle", "Idioms"}}));
+        package_.write("AppParameter.plist",
+                       plist({{"tcoin", "150"}, {"present_num", "7"}, {"ttimec", "4"}, {"ttimeg", "25"}}));
+        // The cache keeps its map for the process: the shop's keys back to a known state.
+        cache()->putInt(0, kPurchaseTimeKey);
+        cache()->putInt(0, "purchase.update.time");
+        app_.purchase = false;
+    }
+    void TearDown() override {
+        engine::Clock::resetForTests();
+        texts()->resetForTests();
+        engine::PlatformMessageBox::resetForTests();
+        engine::StoredSettings::shared().resetForTests();
+        engine::FileUtils::shared().resetForTests();
+    }
+
+    static QYConfigCachaManager* cache() { return QYConfigCachaManager::Instance(); }
+    static interior::QYLocalizationFileManager* texts() { return interior::QYLocalizationFileManager::Instance(); }
+    static engine::StoredSettings& store() { return engine::StoredSettings::shared(); }
+
+    // The value the settings cache saved under key, read back from the stored text; "<none>"
+    // when the stored text has no such entry.
+    static std::string storedCacheValue(const std::string& key) {
+        Json::Value root;
+        if (!parse(store().rawText(kCacheStoreKey), root) || !root.isArray()) return "<none>";
+        for (const Json::Value& entry : root)
+            if (entry.isObject() && entry["key"].asString() == key) return entry["value"].asString();
+        return "<none>";
+    }
+
+    static bool parse(const std::string& text, Json::Value& out) {
+        Json::CharReaderBuilder builder;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        return reader->parse(text.data(), text.data() + text.size(), &out, nullptr);
+    }
+
+    static std::vector<std::string> shownTexts() {
+        std::vector<std::string> out;
+        for (const engine::ShownMessageBox& box : engine::PlatformMessageBox::shown())
+            out.push_back(box.title + ": " + box.text);
+        return out;
+    }
+
+    enginetest::TempDir package_;
+    enginetest::TempDir writable_;
+    ShopTestApp app_;
+    engine::LogCapture log_{/*quiet=*/true};
+};
+
+// Owns one reference to a manager made for a test.
+template <class T>
+class Owned {
+public:
+    Owned() : p_(new T) {}
+    ~Owned() { p_->release(); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+
+private:
+    T* p_;
+};
+
+}  // namespace shoptest
