@@ -14,12 +14,7 @@ RepeatForever::~RepeatForever() {
 
 RepeatForever* RepeatForever::create(Action* inner) {
     RepeatForever* a = new RepeatForever;
-    if (!a->initWithAction(inner)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return finishCreate(a, a->initWithAction(inner));
 }
 
 bool RepeatForever::initWithAction(Action* inner) {
@@ -72,12 +67,7 @@ Sequence::~Sequence() {
 
 Sequence* Sequence::createWithVector(const std::vector<Action*>& actions) {
     Sequence* s = new Sequence;
-    if (!s->initWithActions(actions)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return finishCreate(s, s->initWithActions(actions));
 }
 
 bool Sequence::initWithActions(const std::vector<Action*>& actions) {

@@ -14,16 +14,6 @@ void hold(RefCounted*& slot, RefCounted* value) {
     slot = value;
 }
 
-template <class T>
-T* finishCreate(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 }  // namespace
 
 // ---- Show

@@ -9,22 +9,24 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* finishCreate(T* action, bool ok) {
-    if (!ok) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
 uint8_t opacityAt(float t) {
     long v = std::lround(255.0 * static_cast<double>(t));
     return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
 }  // namespace
+
+// ---- DeltaMotion
+
+void DeltaMotion::begin(const Node* node) {
+    if (node) start_ = previous_ = node->position();
+}
+
+void DeltaMotion::moveTo(Node* node, const Point& offset) {
+    start_ += node->position() - previous_;  // motion made by others since the last update
+    previous_ = start_ + offset;
+    node->setPosition(previous_);
+}
 
 // ---- Delay
 
@@ -56,16 +58,11 @@ bool MoveBy::initWithDuration(float duration, const Point& delta) {
 
 void MoveBy::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = previous_ = target->position();
+    motion_.begin(target);
 }
 
 void MoveBy::update(float t) {
-    Node* node = target();
-    if (!node) return;
-    start_ += node->position() - previous_;   // motion made by others since the last update
-    Point now = start_ + delta_ * t;
-    node->setPosition(now);
-    previous_ = now;
+    if (Node* node = target()) motion_.moveTo(node, delta_ * t);
 }
 
 Action* MoveBy::copy() const {
@@ -93,7 +90,7 @@ bool JumpBy::initWithDuration(float duration, const Point& delta, float height, 
 
 void JumpBy::start(Node* target) {
     IntervalAction::start(target);
-    if (target) start_ = previous_ = target->position();
+    motion_.begin(target);
 }
 
 void JumpBy::update(float t) {
@@ -101,11 +98,7 @@ void JumpBy::update(float t) {
     if (!node) return;
     double f = std::fmod(static_cast<double>(t) * jumps_, 1.0);
     float y = static_cast<float>(height_ * 4 * f * (1 - f)) + delta_.y * t;
-    float x = delta_.x * t;
-    start_ += node->position() - previous_;
-    Point now = start_ + Point(x, y);
-    node->setPosition(now);
-    previous_ = now;
+    motion_.moveTo(node, Point(delta_.x * t, y));
 }
 
 Action* JumpBy::copy() const {
@@ -127,7 +120,7 @@ JumpTo* JumpTo::create(float duration, const Point& position, float height, unsi
 
 void JumpTo::start(Node* target) {
     JumpBy::start(target);
-    delta_ = end_ - start_;
+    if (target) delta_ = end_ - target->position();
 }
 
 Action* JumpTo::copy() const {

@@ -8,6 +8,18 @@
 
 namespace engine {
 
+// The delta-based rule of MoveBy and JumpBy: the node goes to where the action started plus an
+// offset, shifted by whatever other motion the node made since the previous update.
+class DeltaMotion {
+public:
+    void begin(const Node* node);
+    void moveTo(Node* node, const Point& offset);
+
+private:
+    Point start_;
+    Point previous_;  // where this motion last put the node
+};
+
 class Delay : public IntervalAction {
 public:
     static Delay* create(float duration);
@@ -26,8 +38,7 @@ public:
 
 private:
     Point delta_;
-    Point start_;      // shifted by other motion of the node while this runs
-    Point previous_;   // where this action last put the node
+    DeltaMotion motion_;
 };
 
 // Jumps of height h·4f(1−f), f = (t·jumps) mod 1, while moving by delta.
@@ -44,8 +55,9 @@ protected:
     Point delta_;
     float height_ = 0;
     unsigned jumps_ = 1;
-    Point start_;
-    Point previous_;
+
+private:
+    DeltaMotion motion_;
 };
 
 // A jump to a position: the delta is taken at start.

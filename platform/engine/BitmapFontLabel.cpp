@@ -7,12 +7,7 @@ namespace engine {
 
 BitmapFontLabel* BitmapFontLabel::create(const std::string& text, const std::string& fntFile) {
     BitmapFontLabel* label = new BitmapFontLabel;
-    if (!label->initWithText(text, fntFile)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithText(text, fntFile));
 }
 
 bool BitmapFontLabel::initWithText(const std::string& text, const std::string& fntFile) {

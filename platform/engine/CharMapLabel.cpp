@@ -12,12 +12,7 @@ namespace engine {
 CharMapLabel* CharMapLabel::create(const std::string& text, const std::string& picture, float itemWidth,
                                    float itemHeight, unsigned startChar) {
     CharMapLabel* label = new CharMapLabel;
-    if (!label->initWithText(text, picture, itemWidth, itemHeight, startChar)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithText(text, picture, itemWidth, itemHeight, startChar));
 }
 
 bool CharMapLabel::initWithText(const std::string& text, const std::string& picture, float itemWidth,

@@ -26,6 +26,10 @@ Director& Director::shared() {
 
 Director::Director() {
     setMainThread();
+    tellFrames();
+}
+
+void Director::tellFrames() {
     PlatformMessageBox::setFrameSource([this] { return static_cast<std::int64_t>(frameCount_); });
 }
 
@@ -36,7 +40,7 @@ void Director::setView(View* view) { view_ = view; }
 Size Director::windowSize() const { return view_ ? view_->designSize() : Size(); }
 
 void Director::setContentScale(float scale) {
-    if (scale <= 0) {
+    if (!(scale > 0)) {
         log("Director::setContentScale: invalid scale %g ignored", scale);
         return;
     }
@@ -45,7 +49,7 @@ void Director::setContentScale(float scale) {
 }
 
 void Director::setFrameInterval(double seconds) {
-    if (seconds <= 0) {
+    if (!(seconds > 0)) {
         log("Director::setFrameInterval: invalid interval %g ignored", seconds);
         return;
     }
@@ -260,6 +264,7 @@ void Director::resetForTests() {
     loopRunning_ = true;
     ended_ = false;
     sink_ = nullptr;
+    tellFrames();  // a test may have given the message box another frame source
     frameCount_ = 0;
     totalTime_ = 0;
     trace_.clear();

@@ -97,11 +97,12 @@ public:
     const std::vector<TraceEntry>& trace() const { return trace_; }
     void clearTrace() { trace_.clear(); }
     // Exits and releases every scene, detaches the view and the sink, restores the defaults
-    // and makes the calling thread the main thread.
+    // (the message box's frame source among them) and makes the calling thread the main thread.
     void resetForTests();
 
 private:
     Director();
+    void tellFrames();  // the message box records the frame count of this director
     void leaveStack(const RefPtr<Scene>& scene);  // a scene just taken off the stack
     bool onStack(Scene* scene) const;
     void applySceneChange();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "engine/Log.h"
@@ -205,11 +206,16 @@ bool FileUtils::readWhole(const std::string& path, std::string& out) {
     std::string bytes;
     char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-    bool failed = std::ferror(f) != 0;
+    bool failed = false, tooLarge = false;
+    try {
+        while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
+        failed = std::ferror(f) != 0;
+    } catch (const std::bad_alloc&) {
+        tooLarge = true;
+    }
     std::fclose(f);
-    if (failed) {
-        log("FileUtils: cannot read %s (%s)", full.c_str(), "read error");
+    if (failed || tooLarge) {
+        log("FileUtils: cannot read %s (%s)", full.c_str(), tooLarge ? "too large for memory" : "read error");
         return false;
     }
     if (bytes.empty()) return false;
@@ -221,7 +227,11 @@ unsigned char* FileUtils::readFile(const std::string& path, const char* /*mode*/
     if (size) *size = 0;
     std::string bytes;
     if (!readWhole(path, bytes)) return nullptr;
-    unsigned char* buffer = new unsigned char[bytes.size()];
+    unsigned char* buffer = new (std::nothrow) unsigned char[bytes.size()];
+    if (!buffer) {
+        log("FileUtils: cannot read %s (too large for memory)", path.c_str());
+        return nullptr;
+    }
     std::memcpy(buffer, bytes.data(), bytes.size());
     if (size) *size = bytes.size();
     return buffer;

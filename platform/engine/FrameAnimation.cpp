@@ -33,14 +33,14 @@ void FrameAnimation::addFrameFile(const std::string& name) {
     addFrame(frame);
 }
 
+SpriteFrame* FrameAnimation::frame(int i) const {
+    if (i < 0 || i >= frameCount()) return nullptr;
+    return frames_[static_cast<size_t>(i)].get();
+}
+
 AnimateFrames* AnimateFrames::create(FrameAnimation* animation) {
     AnimateFrames* a = new AnimateFrames;
-    if (!a->initWithAnimation(animation)) {
-        delete a;
-        return nullptr;
-    }
-    a->autorelease();
-    return a;
+    return finishCreate(a, a->initWithAnimation(animation));
 }
 
 bool AnimateFrames::initWithAnimation(FrameAnimation* animation) {

@@ -25,7 +25,7 @@ public:
     bool restoresOriginal() const { return restoreOriginal_; }
 
     int frameCount() const { return static_cast<int>(frames_.size()); }
-    SpriteFrame* frame(int i) const { return frames_[static_cast<size_t>(i)].get(); }
+    SpriteFrame* frame(int i) const;  // null when out of range
     float duration() const { return delay_ * static_cast<float>(frames_.size()); }
 
 private:

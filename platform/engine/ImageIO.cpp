@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -50,7 +51,14 @@ bool decodePng(const unsigned char* data, size_t size, Image& out, std::string* 
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    std::vector<unsigned char> pixels;
+    try {
+        pixels.resize(PNG_IMAGE_SIZE(image));
+    } catch (const std::bad_alloc&) {
+        setError(error, "png: out of memory");
+        png_image_free(&image);
+        return false;
+    }
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
         setError(error, std::string("png: ") + image.message);
         png_image_free(&image);
@@ -78,16 +86,23 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilence(j_common_ptr, int) {}
 
+// libjpeg's error manager for one (de)compression: fatal errors jump back, warnings are counted
+// but not printed.
+jpeg_error_mgr* quietErrors(JpegError& err) {
+    jpeg_error_mgr* manager = jpeg_std_error(&err.base);
+    err.base.error_exit = jpegErrorExit;
+    err.base.emit_message = jpegSilence;
+    err.message[0] = '\0';
+    return manager;
+}
+
 // Only trivially destructible locals live across the setjmp below; the pixels are filled into
 // a vector owned by the caller.
 bool decodeJpegInto(const unsigned char* data, size_t size, std::vector<unsigned char>& rgba, int& width,
                     int& height, char* message) {
     jpeg_decompress_struct info;
     JpegError err;
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = jpegErrorExit;
-    err.base.emit_message = jpegSilence;
-    err.message[0] = '\0';
+    info.err = quietErrors(err);
     if (setjmp(err.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
         jpeg_destroy_decompress(&info);
@@ -105,7 +120,13 @@ bool decodeJpegInto(const unsigned char* data, size_t size, std::vector<unsigned
     jpeg_start_decompress(&info);
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
-    rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    try {
+        rgba.assign(static_cast<size_t>(width) * height * 4, 255);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "out of memory");
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     unsigned char* row = rgba.data();  // decoded as RGB in place, widened to RGBA below
     while (info.output_scanline < info.output_height) {
         unsigned char* dest = row + static_cast<size_t>(info.output_scanline) * width * 4;
@@ -167,10 +188,7 @@ bool encodeJpegInto(const unsigned char* rgb, int width, int height, int quality
                     unsigned long* size, char* message) {
     jpeg_compress_struct info;
     JpegError err;
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = jpegErrorExit;
-    err.base.emit_message = jpegSilence;
-    err.message[0] = '\0';
+    info.err = quietErrors(err);
     if (setjmp(err.jump)) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
         jpeg_destroy_compress(&info);
@@ -234,7 +252,13 @@ bool readImageFile(const std::string& path, Image& out, std::string* error) {
         setError(error, "cannot open " + path);
         return false;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::bad_alloc&) {
+        setError(error, "too large for memory: " + path);
+        return false;
+    }
     return decodeImage(bytes.data(), bytes.size(), out, error);
 }
 

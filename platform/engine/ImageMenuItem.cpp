@@ -19,12 +19,7 @@ ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::s
 ImageMenuItem* ImageMenuItem::createWithNodes(Node* normal, Node* selected, RefCounted* target,
                                               ObjectHandler handler) {
     ImageMenuItem* item = new ImageMenuItem;
-    if (!item->initWithNodes(normal, selected, target, handler)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return finishCreate(item, item->initWithNodes(normal, selected, target, handler));
 }
 
 bool ImageMenuItem::initWithNodes(Node* normal, Node* selected, RefCounted* target, ObjectHandler handler) {
@@ -39,36 +34,26 @@ bool ImageMenuItem::initWithNodes(Node* normal, Node* selected, RefCounted* targ
 }
 
 void ImageMenuItem::setNormalImage(Node* image) {
-    if (image == normal_) return;
-    if (image && image->parent()) {
-        assertLog(false, "ImageMenuItem: the picture already has a parent");
-        return;
-    }
-    if (image) {
-        image->setAnchorPoint(Point::zero);
-        image->setPosition(Point::zero);
-        addChild(image);
-        setContentSize(image->contentSize());
-    }
-    if (normal_) removeChild(normal_, true);
-    normal_ = image;
-    showPressed(isSelected());
+    if (replaceImage(normal_, image) && image) setContentSize(image->contentSize());
 }
 
-void ImageMenuItem::setSelectedImage(Node* image) {
-    if (image == selected_) return;
+void ImageMenuItem::setSelectedImage(Node* image) { replaceImage(selected_, image); }
+
+bool ImageMenuItem::replaceImage(Node*& slot, Node* image) {
+    if (image == slot) return false;
     if (image && image->parent()) {
         assertLog(false, "ImageMenuItem: the picture already has a parent");
-        return;
+        return false;
     }
     if (image) {
         image->setAnchorPoint(Point::zero);
         image->setPosition(Point::zero);
         addChild(image);
     }
-    if (selected_) removeChild(selected_, true);
-    selected_ = image;
+    if (slot) removeChild(slot, true);
+    slot = image;
     showPressed(isSelected());
+    return true;
 }
 
 void ImageMenuItem::selected() {

@@ -27,6 +27,7 @@ public:
     void unselected() override;
 
 private:
+    bool replaceImage(Node*& slot, Node* image);  // false when nothing changed
     void showPressed(bool pressed);
 
     Node* normal_ = nullptr;    // children, retained through the tree

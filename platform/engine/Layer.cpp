@@ -1,6 +1,7 @@
 #include "engine/Layer.h"
 
 #include "engine/Director.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 namespace {
@@ -15,12 +16,7 @@ void makeWindowSized(Node* node) {
 template <class T, class... Args>
 T* createAutoreleased(Args... args) {
     T* object = new T;
-    if (!object->init(args...)) {
-        delete object;
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+    return finishCreate(object, object->init(args...));
 }
 
 }  // namespace
@@ -130,6 +126,10 @@ bool ColorLayer::init(const Color4& color, float width, float height) {
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void ColorLayer::draw(DrawContext* context, const Transform& nodeToWorld) {
+    if (context) context->fillRect(Rect(Point::zero, contentSize()), nodeToWorld, color(), opacity());
 }
 
 // ---- Scene

@@ -68,6 +68,8 @@ public:
     virtual bool init(const Color4& color, float width, float height);
 
     Color4 fillColor() const { return Color4(color().r, color().g, color().b, opacity()); }
+
+    void draw(DrawContext* context, const Transform& nodeToWorld) override;  // fills its content size
 };
 
 // The root of a screen: window-sized, positioned by its bottom left.

@@ -7,13 +7,8 @@ namespace engine {
 // ---- MenuItem
 
 MenuItem* MenuItem::create(RefCounted* target, ObjectHandler handler) {
-    auto* item = new MenuItem;
-    if (!item->init(target, handler)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    MenuItem* item = new MenuItem;
+    return finishCreate(item, item->init(target, handler));
 }
 
 bool MenuItem::init() { return init(nullptr, nullptr); }
@@ -42,13 +37,8 @@ Rect MenuItem::rect() const {
 // ---- Menu
 
 Menu* Menu::create() {
-    auto* menu = new Menu;
-    if (!menu->init()) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    Menu* menu = new Menu;
+    return finishCreate(menu, menu->init());
 }
 
 bool Menu::init() {

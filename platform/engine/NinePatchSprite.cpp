@@ -19,12 +19,7 @@ NinePatchSprite* NinePatchSprite::create(const std::string& file, const Rect& re
 
 NinePatchSprite* NinePatchSprite::createWithTexture(Texture* texture, const Rect& rect, const Rect& capRect) {
     NinePatchSprite* s = new NinePatchSprite;
-    if (!s->initWithTexture(texture, rect, capRect)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return finishCreate(s, s->initWithTexture(texture, rect, capRect));
 }
 
 bool NinePatchSprite::initWithTexture(Texture* texture, const Rect& rect, const Rect& capRect) {

@@ -44,12 +44,7 @@ Node::~Node() {
 
 Node* Node::create() {
     Node* node = new Node;
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(node, node->init());
 }
 
 bool Node::init() { return true; }

@@ -144,29 +144,25 @@ const xmlNode* readTop(const std::string& path, std::unique_ptr<xmlDoc, DocFree>
     return firstElement(root->children);
 }
 
+// The file's top-level value when it is a `kind` element, read by `read`; null (logged) otherwise.
+template <class T>
+T* readTopAs(const std::string& path, const char* kind, const char* what,
+             T* (*read)(const xmlNode*, const std::string&)) {
+    std::unique_ptr<xmlDoc, DocFree> doc;
+    const xmlNode* top = readTop(path, doc);
+    if (!doc) return nullptr;
+    if (!top || !named(top, kind)) {
+        log("plist: %s holds no %s", path.c_str(), what);
+        return nullptr;
+    }
+    return read(top, path);
+}
+
 }  // namespace
 
-Dictionary* readDictionary(const std::string& fullPath) {
-    std::unique_ptr<xmlDoc, DocFree> doc;
-    const xmlNode* top = readTop(fullPath, doc);
-    if (!doc) return nullptr;
-    if (!top || !named(top, "dict")) {
-        log("plist: %s holds no dictionary", fullPath.c_str());
-        return nullptr;
-    }
-    return readDict(top, fullPath);
-}
+Dictionary* readDictionary(const std::string& fullPath) { return readTopAs(fullPath, "dict", "dictionary", readDict); }
 
-Array* readArray(const std::string& fullPath) {
-    std::unique_ptr<xmlDoc, DocFree> doc;
-    const xmlNode* top = readTop(fullPath, doc);
-    if (!doc) return nullptr;
-    if (!top || !named(top, "array")) {
-        log("plist: %s holds no array", fullPath.c_str());
-        return nullptr;
-    }
-    return readArr(top, fullPath);
-}
+Array* readArray(const std::string& fullPath) { return readTopAs(fullPath, "array", "array", readArr); }
 
 }  // namespace plist
 }  // namespace engine

@@ -36,6 +36,18 @@ private:
     bool notHeap_ = false;
 };
 
+// The end of a two-phase create: the object autoreleased when its init succeeded; otherwise it
+// is deleted and the result is null.
+template <class T>
+T* finishCreate(T* object, bool initialized) {
+    if (!initialized) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 // Holds one reference for as long as it lives. Used inside the engine for snapshots and for
 // keeping objects alive across a callback.
 template <class T>

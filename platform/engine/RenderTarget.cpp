@@ -19,12 +19,7 @@ RenderTarget::~RenderTarget() {
 
 RenderTarget* RenderTarget::create(int width, int height) {
     RenderTarget* target = new RenderTarget;
-    if (!target->initWithSize(width, height)) {
-        delete target;
-        return nullptr;
-    }
-    target->autorelease();
-    return target;
+    return finishCreate(target, target->initWithSize(width, height));
 }
 
 bool RenderTarget::initWithSize(int width, int height) {
@@ -64,15 +59,7 @@ void RenderTarget::draw(Node* node) {
         log("RenderTarget: draw outside begin/end is ignored");
         return;
     }
-    if (!node) return;
-    Rect world = worldRect();
-    Transform toImage;
-    toImage.a = pixelWidth_ / world.size.width;
-    toImage.d = -pixelHeight_ / world.size.height;
-    toImage.tx = -world.origin.x * toImage.a;
-    toImage.ty = -(world.origin.y + world.size.height) * toImage.d;
-    DrawContext context(surface_, toImage);
-    context.visit(node, node->parent() ? node->parent()->worldTransform() : Transform::identity());
+    renderer::drawNodeInto(surface_, node, worldRect());
 }
 
 Image RenderTarget::image() const { return surfaceToImage(surface_); }
@@ -83,6 +70,7 @@ void RenderTarget::end() {
 }
 
 void RenderTarget::clear(const Color4& color) {
+    if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);

@@ -10,7 +10,6 @@
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/ScrollView.h"
 #include "engine/Texture.h"
 #include "engine/View.h"
 
@@ -46,10 +45,21 @@ void DrawContext::setNodeMatrix(const Transform& nodeToWorld) {
 
 void DrawContext::drawTexture(Texture* texture, const Rect& source, bool rotated, const Rect& dest,
                               const Transform& nodeToWorld, uint8_t opacity) {
-    if (!texture || opacity == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
+    if (!texture) return;
+    paintRegion(texture->surface(), texture, source, rotated, dest, nodeToWorld, opacity);
+}
+
+void DrawContext::drawTintedTexture(Texture* texture, const Rect& source, const Rect& dest,
+                                    const Transform& nodeToWorld, const Color3& tint, uint8_t opacity) {
+    if (!texture) return;
+    cairo_surface_t* surface = tint == Color3(255, 255, 255) ? texture->surface() : tinted(texture, tint);
+    paintRegion(surface, texture, source, false, dest, nodeToWorld, opacity);
+}
+
+void DrawContext::paintRegion(cairo_surface_t* surface, Texture* texture, const Rect& source, bool rotated,
+                              const Rect& dest, const Transform& nodeToWorld, uint8_t opacity) {
+    if (!surface || opacity == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
     if (source.size.width <= 0 || source.size.height <= 0) return;
-    cairo_surface_t* surface = texture->surface();
-    if (!surface) return;
     ++nodesDrawn_;
     double rx, ry;
     pixelRatio(texture, rx, ry);
@@ -93,34 +103,6 @@ cairo_surface_t* DrawContext::tinted(Texture* texture, const Color3& tint) {
     return surface;
 }
 
-void DrawContext::drawTintedTexture(Texture* texture, const Rect& source, const Rect& dest,
-                                    const Transform& nodeToWorld, const Color3& tint, uint8_t opacity) {
-    if (!texture) return;
-    if (tint == Color3(255, 255, 255)) {
-        drawTexture(texture, source, false, dest, nodeToWorld, opacity);
-        return;
-    }
-    if (opacity == 0 || dest.size.width <= 0 || dest.size.height <= 0 || source.size.width <= 0 ||
-        source.size.height <= 0)
-        return;
-    cairo_surface_t* surface = tinted(texture, tint);
-    if (!surface) return;
-    ++nodesDrawn_;
-    double rx, ry;
-    pixelRatio(texture, rx, ry);
-    double pw = source.size.width * rx, ph = source.size.height * ry;
-    cairo_save(cr_);
-    setNodeMatrix(nodeToWorld);
-    cairo_translate(cr_, dest.origin.x, dest.origin.y + dest.size.height);
-    cairo_scale(cr_, dest.size.width / pw, -dest.size.height / ph);
-    cairo_rectangle(cr_, 0, 0, pw, ph);
-    cairo_clip(cr_);
-    cairo_set_source_surface(cr_, surface, -source.origin.x * rx, -source.origin.y * ry);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    cairo_paint_with_alpha(cr_, opacity / 255.0);
-    cairo_restore(cr_);
-}
-
 void DrawContext::fillRect(const Rect& rect, const Transform& nodeToWorld, const Color3& color, uint8_t opacity) {
     if (opacity == 0 || rect.size.width <= 0 || rect.size.height <= 0) return;
     ++nodesDrawn_;
@@ -157,24 +139,6 @@ void DrawContext::pushClip(const Rect& rect, const Transform& nodeToWorld) {
 
 void DrawContext::popClip() { cairo_restore(cr_); }
 
-void DrawContext::visit(Node* node, const Transform& parentToWorld) {
-    if (!node || !node->isVisible()) return;
-    Transform toWorld = node->nodeToParentTransform().then(parentToWorld);
-    // A scroll view shows its container only inside its view.
-    auto* scroll = dynamic_cast<ScrollView*>(node);
-    if (scroll) pushClip(Rect(Point::zero, scroll->viewSize()), toWorld);
-    const std::vector<Node*>& children = node->children();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->zOrder() < 0; ++i) visit(children[i], toWorld);
-    if (auto* layer = dynamic_cast<ColorLayer*>(node)) {
-        fillRect(Rect(Point::zero, layer->contentSize()), toWorld, layer->color(), layer->opacity());
-    } else {
-        node->draw(this, toWorld);
-    }
-    for (; i < children.size(); ++i) visit(children[i], toWorld);
-    if (scroll) popClip();
-}
-
 namespace renderer {
 
 namespace {
@@ -195,6 +159,13 @@ Transform parentToWorldOf(Node* node) {
 
 }  // namespace
 
+void drawNodeInto(cairo_surface_t* target, Node* node, const Rect& world) {
+    if (!target || !node) return;
+    DrawContext context(target, worldToImageFor(world, cairo_image_surface_get_width(target),
+                                                cairo_image_surface_get_height(target)));
+    node->visit(&context, parentToWorldOf(node));
+}
+
 Image renderNode(Node* node, const Rect& world, int width, int height) {
     Image out;
     if (width <= 0 || height <= 0) return out;
@@ -204,10 +175,7 @@ Image renderNode(Node* node, const Rect& world, int width, int height) {
         cairo_surface_destroy(surface);
         return out;
     }
-    {
-        DrawContext context(surface, worldToImageFor(world, width, height));
-        context.visit(node, parentToWorldOf(node));
-    }
+    drawNodeInto(surface, node, world);
     out = surfaceToImage(surface);
     cairo_surface_destroy(surface);
     return out;
@@ -227,12 +195,11 @@ Image renderFrame() {
         cairo_surface_destroy(surface);
         return Image();
     }
-    {
-        DrawContext context(surface, worldToImageFor(Rect(origin, visible), width, height));
-        cairo_set_source_rgb(context.cairo(), 0, 0, 0);
-        cairo_paint(context.cairo());
-        context.visit(scene, Transform::identity());
-    }
+    cairo_t* black = cairo_create(surface);
+    cairo_set_source_rgb(black, 0, 0, 0);
+    cairo_paint(black);
+    cairo_destroy(black);
+    drawNodeInto(surface, scene, Rect(origin, visible));
     Image out = surfaceToImage(surface);
     cairo_surface_destroy(surface);
     return out;

@@ -2,9 +2,9 @@
 // The software renderer: draws a node subtree, or the running scene, into an RGBA image with
 // cairo (pictures) and pango (text, in the pinned font). Nothing is drawn unless asked.
 //
-// The walk follows the child order: children with z < 0, the node, then the rest; a hidden node
-// skips its subtree. Every node draws itself in its own space through a DrawContext, which maps
-// the y-up world into the y-down image. Opacity and colour are a node's own, never cascaded.
+// The walk is Node::visit: children with z < 0, the node, then the rest; a hidden node skips its
+// subtree. Every node draws itself in its own space through a DrawContext, which maps the y-up
+// world into the y-down image. Opacity and colour are a node's own, never cascaded.
 // Main thread only.
 
 #include <map>
@@ -52,13 +52,12 @@ public:
     void pushClip(const Rect& rect, const Transform& nodeToWorld);
     void popClip();
 
-    // Walks a subtree (see the top of this file); parentToWorld places `node`.
-    void visit(Node* node, const Transform& parentToWorld);
-
     int nodesDrawn() const { return nodesDrawn_; }
 
 private:
     void setNodeMatrix(const Transform& nodeToWorld);
+    void paintRegion(cairo_surface_t* surface, Texture* texture, const Rect& source, bool rotated, const Rect& dest,
+                     const Transform& nodeToWorld, uint8_t opacity);
     cairo_surface_t* tinted(Texture* texture, const Color3& tint);
 
     cairo_t* cr_;
@@ -69,6 +68,9 @@ private:
 
 namespace renderer {
 
+// The subtree of `node` (placed by its parents' transforms) drawn into `target`, which shows the
+// world rectangle `world` (the render target's way in).
+void drawNodeInto(cairo_surface_t* target, Node* node, const Rect& world);
 // The subtree of `node` (placed by its parents' transforms) drawn into a width x height image
 // that shows the world rectangle `world`, on a transparent background.
 Image renderNode(Node* node, const Rect& world, int width, int height);

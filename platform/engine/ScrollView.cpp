@@ -6,6 +6,7 @@
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 namespace {
@@ -58,12 +59,7 @@ ScrollView::~ScrollView() = default;
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     ScrollView* view = new ScrollView;
-    if (!view->initWithViewSize(viewSize, container)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(view, view->initWithViewSize(viewSize, container));
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
@@ -141,10 +137,7 @@ void ScrollView::reportScroll() {
 void ScrollView::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
     if (!enabled) {
-        if (registered_) TouchDispatcher::shared().remove(this);
-        registered_ = false;
-        touches_.clear();
-        dragging_ = touchMoved_ = false;
+        unregisterTouch();
     } else if (isRunning()) {
         registerTouch();
     }
@@ -156,17 +149,31 @@ void ScrollView::registerTouch() {
     registered_ = true;
 }
 
+void ScrollView::unregisterTouch() {
+    if (registered_) TouchDispatcher::shared().remove(this);
+    registered_ = false;
+    touches_.clear();
+    dragging_ = touchMoved_ = false;
+}
+
 void ScrollView::onEnter() {
     Node::onEnter();
     registerTouch();
 }
 
 void ScrollView::onExit() {
-    if (registered_) TouchDispatcher::shared().remove(this);
-    registered_ = false;
-    touches_.clear();
-    dragging_ = touchMoved_ = false;
+    unregisterTouch();
     Node::onExit();
+}
+
+void ScrollView::visit(DrawContext* context, const Transform& parentToWorld) {
+    if (!context || !isVisible()) {
+        Node::visit(context, parentToWorld);
+        return;
+    }
+    context->pushClip(Rect(Point::zero, viewSize_), nodeToParentTransform().then(parentToWorld));
+    Node::visit(context, parentToWorld);
+    context->popClip();
 }
 
 Rect ScrollView::viewRectInWorld() const {
@@ -222,13 +229,15 @@ void ScrollView::touchEnded(Touch* touch) {
         decelerating_ = true;
         schedule(engine::handler(&ScrollView::decelerate));
     }
-    touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const RefPtr<Touch>& t) { return t.get() == touch; }),
-                   touches_.end());
-    if (touches_.empty()) dragging_ = touchMoved_ = false;
+    forget(touch);
 }
 
 void ScrollView::touchCancelled(Touch* touch) {
     if (!tracks(touch)) return;
+    forget(touch);
+}
+
+void ScrollView::forget(Touch* touch) {
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(), [&](const RefPtr<Touch>& t) { return t.get() == touch; }),
                    touches_.end());
     if (touches_.empty()) dragging_ = touchMoved_ = false;
@@ -319,6 +328,11 @@ IndexedCell* IdSortedArray::findByID(unsigned id) const {
 void IdSortedArray::removeByID(unsigned id) {
     int i = indexOfID(id);
     if (i >= 0) removeAt(i);
+}
+
+IndexedCell* IdSortedArray::at(int i) const {
+    if (i < 0 || i >= count()) return nullptr;
+    return cells_[static_cast<size_t>(i)].get();
 }
 
 void IdSortedArray::removeAt(int i) {

@@ -77,6 +77,9 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    // Draws like any node, with everything inside clipped to the view.
+    void visit(DrawContext* context, const Transform& parentToWorld) override;
+
     // Test controls.
     const std::vector<Point>& reports() const { return reports_; }  // the offset at each report
     void clearReports() { reports_.clear(); }
@@ -95,7 +98,9 @@ private:
     void relocate(bool animated);
     void stopMotion();
     void registerTouch();
+    void unregisterTouch();  // also drops the tracked touches
     bool tracks(Touch* touch) const;
+    void forget(Touch* touch);  // no longer tracked; the last one ends the drag
 
     Node* container_ = nullptr;   // a child, retained through the tree
     int direction_ = Vertical;
@@ -137,7 +142,7 @@ public:
     IndexedCell* findByID(unsigned id) const;   // null when absent
     int indexOfID(unsigned id) const;           // -1 when absent
     int count() const { return static_cast<int>(cells_.size()); }
-    IndexedCell* at(int i) const { return cells_[static_cast<size_t>(i)].get(); }
+    IndexedCell* at(int i) const;               // null when out of range
     IndexedCell* first() const { return cells_.empty() ? nullptr : cells_.front().get(); }
     IndexedCell* last() const { return cells_.empty() ? nullptr : cells_.back().get(); }
     void removeAt(int i);

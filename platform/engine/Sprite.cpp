@@ -10,12 +10,7 @@ namespace {
 template <class F>
 Sprite* make(F init) {
     Sprite* s = new Sprite;
-    if (!init(s)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return finishCreate(s, init(s));
 }
 }  // namespace
 

@@ -26,6 +26,9 @@ bool knownFont(const std::string& font) {
     return false;
 }
 
+// The largest picture cairo can paint into, in pixels along each side.
+constexpr float kMaxTexturePixels = 32767;
+
 }  // namespace
 
 TextLabel* TextLabel::create(const std::string& text, const std::string& font, float size) {
@@ -35,12 +38,7 @@ TextLabel* TextLabel::create(const std::string& text, const std::string& font, f
 TextLabel* TextLabel::create(const std::string& text, const std::string& font, float size, const Size& dimensions,
                              TextHAlign hAlign, TextVAlign vAlign) {
     TextLabel* label = new TextLabel;
-    if (!label->initWithText(text, font, size, dimensions, hAlign, vAlign)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return finishCreate(label, label->initWithText(text, font, size, dimensions, hAlign, vAlign));
 }
 
 bool TextLabel::initWithText(const std::string& text, const std::string& font, float size, const Size& dimensions,
@@ -100,7 +98,7 @@ void TextLabel::resetForTests() {
 
 void TextLabel::relayout() {
     if (!ready_) return;
-    if (size_ <= 0) log("TextLabel: font size %g is not positive; the text takes no room", size_);
+    if (!(size_ > 0)) log("TextLabel: font size %g is not positive; the text takes no room", size_);
     bool boxed = dimensions_.width > 0 && dimensions_.height > 0;
     float wrap = dimensions_.width > 0 ? dimensions_.width : 0;
     Size size;
@@ -112,8 +110,13 @@ void TextLabel::relayout() {
     }
     // The texture holds the rendered text at the content scale; it is painted only when asked for.
     float scale = Texture::contentScale();
-    int pw = static_cast<int>(std::ceil(size.width * scale - 1e-3f));
-    int ph = static_cast<int>(std::ceil(size.height * scale - 1e-3f));
+    float pixelsW = std::ceil(size.width * scale - 1e-3f), pixelsH = std::ceil(size.height * scale - 1e-3f);
+    if (!(pixelsW <= kMaxTexturePixels) || !(pixelsH <= kMaxTexturePixels)) {
+        log("TextLabel: text of %g x %g points is too large to paint", size.width, size.height);
+        pixelsW = pixelsH = 0;
+    }
+    int pw = pixelsW > 0 ? static_cast<int>(pixelsW) : 0;
+    int ph = pixelsH > 0 ? static_cast<int>(pixelsH) : 0;
     std::string text = text_, font = font_;
     float fontSize = size_;
     TextHAlign h = hAlign_;
@@ -125,7 +128,7 @@ void TextLabel::relayout() {
 }
 
 void TextLabel::draw(DrawContext* context, const Transform& nodeToWorld) {
-    if (!context || text_.empty() || size_ <= 0) return;
+    if (!context || text_.empty() || !(size_ > 0)) return;
     float wrap = dimensions_.width > 0 ? dimensions_.width : 0;
     context->drawText(text_, font_, size_, wrap, Rect(Point::zero, contentSize()), hAlign_, vAlign_, nodeToWorld,
                       color(), opacity());

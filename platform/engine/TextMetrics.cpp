@@ -98,7 +98,7 @@ TextExtent FixedTextMetrics::measure(const std::string& text, const std::string&
 TextExtent PangoTextMetrics::measure(const std::string& text, const std::string& font, float size,
                                      float wrapWidth) const {
     TextExtent extent;
-    if (text.empty() || size <= 0) return extent;
+    if (text.empty() || !(size > 0)) return extent;
     PangoLayout* layout = text::createLayout(text::measureContext(), text, font, size, wrapWidth, TextHAlign::Left);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
@@ -183,7 +183,7 @@ PangoLayout* createLayoutFor(cairo_t* cr, const std::string& text, const std::st
 
 void drawText(cairo_t* cr, const std::string& text, const std::string& font, float size, float wrapWidth,
               const Size& box, TextHAlign hAlign, TextVAlign vAlign) {
-    if (text.empty() || size <= 0 || box.width <= 0 || box.height <= 0) return;
+    if (text.empty() || !(size > 0) || !(box.width > 0) || !(box.height > 0)) return;
     // With no wrap width the lines are aligned within the widest one, which is the box width.
     PangoLayout* layout = createLayoutFor(cr, text, font, size, wrapWidth > 0 ? wrapWidth : 0, hAlign);
     if (wrapWidth <= 0 && hAlign != TextHAlign::Left) {

@@ -41,34 +41,30 @@ void TouchDispatcher::resort(EntryList& list) {
 
 void TouchDispatcher::addTargetedHandler(RefCounted* owner, TargetedTouchHandler* handler, int priority,
                                          bool swallows) {
-    if (!checkMainThread("TouchDispatcher::addTargeted")) return;
-    if (!owner || !handler) {
-        assertLog(false, "TouchDispatcher::addTargeted with a null handler");
-        return;
-    }
-    if (find(targeted_, owner)) return;
     auto entry = std::make_shared<Entry>();
-    entry->owner = RefPtr<RefCounted>(owner);
     entry->targeted = handler;
-    entry->priority = priority;
-    entry->order = ++nextOrder_;
     entry->swallows = swallows;
-    insertSorted(targeted_, std::move(entry));
+    addEntry(targeted_, owner, handler != nullptr, priority, std::move(entry), "TouchDispatcher::addTargeted");
 }
 
 void TouchDispatcher::addGroupHandler(RefCounted* owner, GroupTouchHandler* handler, int priority) {
-    if (!checkMainThread("TouchDispatcher::addGroup")) return;
-    if (!owner || !handler) {
-        assertLog(false, "TouchDispatcher::addGroup with a null handler");
+    auto entry = std::make_shared<Entry>();
+    entry->group = handler;
+    addEntry(groups_, owner, handler != nullptr, priority, std::move(entry), "TouchDispatcher::addGroup");
+}
+
+void TouchDispatcher::addEntry(EntryList& list, RefCounted* owner, bool hasHandler, int priority,
+                               std::shared_ptr<Entry> entry, const char* operation) {
+    if (!checkMainThread(operation)) return;
+    if (!owner || !hasHandler) {
+        assertLog(false, format("%s with a null handler", operation).c_str());
         return;
     }
-    if (find(groups_, owner)) return;
-    auto entry = std::make_shared<Entry>();
+    if (find(list, owner)) return;
     entry->owner = RefPtr<RefCounted>(owner);
-    entry->group = handler;
     entry->priority = priority;
     entry->order = ++nextOrder_;
-    insertSorted(groups_, std::move(entry));
+    insertSorted(list, std::move(entry));
 }
 
 void TouchDispatcher::remove(RefCounted* owner) {
@@ -201,7 +197,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
             }
             if (swallowed) break;
         }
-        if (!swallowed) remaining.push_back(touch.get());
+        // A touch swallowed at its begin stays away from the group handlers to its end, even
+        // when its owner has gone meanwhile.
+        if (phase == Phase::Began && swallowed) swallowed_.insert(id);
+        if (!swallowed && !swallowed_.count(id)) remaining.push_back(touch.get());
     }
 
     if (!remaining.empty()) {
@@ -222,6 +221,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
     if (phase == Phase::Ended || phase == Phase::Cancelled) {
         for (const RefPtr<Touch>& touch : touches) {
             active_.erase(touch->id());
+            swallowed_.erase(touch->id());
             for (const auto& entry : targeted_) {
                 auto& claimed = entry->claimed;
                 claimed.erase(std::remove(claimed.begin(), claimed.end(), touch->id()), claimed.end());
@@ -233,6 +233,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
 void TouchDispatcher::resetForTests() {
     removeAll();
     active_.clear();
+    swallowed_.clear();
     log_.clear();
     nextOrder_ = 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Delivers touches to registered handlers. Targeted handlers claim single touches in their
 // touchBegan and then hear only those; group handlers hear every touch that no swallowing owner
-// took. Lower priorities are asked first and, among equal priorities, the newest registration
-// first, so a dialog stacked on another dialog is the modal one.
+// took (a touch swallowed at its begin never reaches them, to its end). Lower priorities are
+// asked first and, among equal priorities, the newest registration first, so a dialog stacked
+// on another dialog is the modal one.
 //
 // Handlers are reference-counted objects that also implement one of the handler interfaces; the
 // dispatcher retains them while they are registered and during each call. A handler removed
@@ -11,6 +12,7 @@
 // View::screenToDesign). Main thread only.
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -106,6 +108,8 @@ private:
     };
     using EntryList = std::vector<std::shared_ptr<Entry>>;
 
+    void addEntry(EntryList& list, RefCounted* owner, bool hasHandler, int priority, std::shared_ptr<Entry> entry,
+                  const char* operation);
     void insertSorted(EntryList& list, std::shared_ptr<Entry> entry);
     void resort(EntryList& list);
     void dispatch(Phase phase, const std::vector<TouchPoint>& points);
@@ -114,6 +118,7 @@ private:
     EntryList targeted_;
     EntryList groups_;
     std::map<int, RefPtr<Touch>> active_;
+    std::set<int> swallowed_;  // active touches that a swallowing handler claimed at their begin
     long nextOrder_ = 0;
     std::vector<Delivery> log_;
 };

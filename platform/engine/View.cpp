@@ -12,7 +12,7 @@ View& View::shared() {
 }
 
 void View::setFrameSize(float width, float height) {
-    if (width <= 0 || height <= 0) {
+    if (!(width > 0) || !(height > 0)) {
         log("View::setFrameSize: invalid frame %gx%g ignored", width, height);
         return;
     }
@@ -21,7 +21,7 @@ void View::setFrameSize(float width, float height) {
 
 void View::setDesignSize(float width, float height, ResolutionPolicy policy) {
     (void)policy;
-    if (width <= 0 || height <= 0) {
+    if (!(width > 0) || !(height > 0)) {
         log("View::setDesignSize: invalid design size %gx%g ignored", width, height);
         return;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,22 @@ TEST_F(LabelTest, ContentSizesUnderFixedMetricsFollowTheTable) {
         ASSERT_NE(label->texture(), nullptr);
         EXPECT_EQ(label->texture()->contentSize(), row.content);
     }
+}
+
+TEST_F(LabelTest, TextTooLargeToPaintKeepsItsSizeAndPaintsNothing) {
+    engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
+    engine::LogCapture capture;
+    engine::TextLabel* huge = engine::TextLabel::create("画蛇添足", "Heiti SC", 100000);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->contentSize(), Size(400000, 125000));
+    EXPECT_EQ(huge->texture()->pixelWidth(), 0);
+    EXPECT_TRUE(huge->texture()->image().empty());
+    EXPECT_TRUE(capture.contains("too large to paint"));
+
+    engine::TextLabel* unsized = engine::TextLabel::create("画蛇添足", "Heiti SC", std::nanf(""));
+    ASSERT_NE(unsized, nullptr);
+    EXPECT_EQ(unsized->contentSize(), Size(0, 0));
+    EXPECT_TRUE(capture.contains("is not positive"));
 }
 
 TEST_F(LabelTest, SettersLayOutAgainAndTheTextureFollows) {

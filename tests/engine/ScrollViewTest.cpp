@@ -243,6 +243,8 @@ TEST_F(ScrollViewTest, IdSortedArrayKeepsCellsInIdOrder) {
     cells->removeByID(3);
     EXPECT_EQ(cells->count(), 3);
     EXPECT_EQ(cells->at(1)->objectID(), 5u);
+    EXPECT_EQ(cells->at(3), nullptr);
+    EXPECT_EQ(cells->at(-1), nullptr);
     cells->removeByID(42);
     EXPECT_EQ(cells->count(), 3);
     made[0]->reset();

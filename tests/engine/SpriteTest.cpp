@@ -99,6 +99,8 @@ TEST_F(SpriteTest, AnimateFramesStepsThroughFramesAndKeepsOrRestores) {
         anim->addFrameFile("one_1x1.png");
         EXPECT_TRUE(capture.contains("absent.png"));
         EXPECT_EQ(anim->frameCount(), 3);
+        EXPECT_EQ(anim->frame(3), nullptr);
+        EXPECT_EQ(anim->frame(-1), nullptr);
         anim->setFrameDelay(0.1f);
         anim->setRestoreOriginal(row.restore);
         engine::AnimateFrames* action = engine::AnimateFrames::create(anim);

@@ -135,6 +135,14 @@ TEST_F(TouchDispatcherTest, OrderAndSwallowing) {
              t.dispatcher.addTargeted(t.probe("menu"), -128, true);
          },
          {"dialog began 0", "dialog ended 0"}},
+        {"a swallowing dialog that closes on its begin keeps the rest of the touch from the screen",
+         [](TouchDispatcherTest& t) {
+             t.dispatcher.addGroup(t.probe("screen"), 0);
+             Probe* dialog = t.probe("dialog");
+             dialog->onBegan = [&t](Probe* self) { t.dispatcher.remove(self); };
+             t.dispatcher.addTargeted(dialog, -129, true);
+         },
+         {"dialog began 0"}},
         {"a repeat registration is ignored",
          [](TouchDispatcherTest& t) {
              Probe* p = t.probe("once");
