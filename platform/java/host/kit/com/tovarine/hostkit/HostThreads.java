@@ -90,20 +90,7 @@ public final class HostThreads {
 
     /** Waits until every posted callback has run; false on timeout. */
     public static boolean awaitIdle(long ms) {
-        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(ms);
-        synchronized (LOCK) {
-            while (outstanding > 0) {
-                long left = TimeUnit.NANOSECONDS.toMillis(deadline - System.nanoTime());
-                if (left <= 0) return false;
-                try {
-                    LOCK.wait(left);
-                } catch (InterruptedException e) {
-                    Thread.currentThread().interrupt();
-                    return false;
-                }
-            }
-            return true;
-        }
+        return Waits.until(LOCK, ms, () -> outstanding == 0);
     }
 
     /** Runs "callback args" on the calling thread and returns its result. */

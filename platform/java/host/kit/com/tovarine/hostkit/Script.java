@@ -241,20 +241,7 @@ public final class Script {
     }
 
     private static boolean awaitCalls(String prefix, int n, long ms, boolean finishedOnly) {
-        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(ms);
-        synchronized (LOCK) {
-            while (countLocked(prefix, finishedOnly) < n) {
-                long left = TimeUnit.NANOSECONDS.toMillis(deadline - System.nanoTime());
-                if (left <= 0) return false;
-                try {
-                    LOCK.wait(left);
-                } catch (InterruptedException e) {
-                    Thread.currentThread().interrupt();
-                    return false;
-                }
-            }
-            return true;
-        }
+        return Waits.until(LOCK, ms, () -> countLocked(prefix, finishedOnly) >= n);
     }
 
     private static CountDownLatch latch(String name) {
