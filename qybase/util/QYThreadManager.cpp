@@ -406,7 +406,8 @@ QYThreadManager::~QYThreadManager() {
     for (engine::RefCounted* record : records) record->release();
     m_mainQueue->release();
     m_mainQueue = nullptr;
-    if (m_refreshTarget != nullptr) m_refreshTarget->release();
+    // The refresh target is a process-lifetime manager that may already be gone; its
+    // reference is left as it is.
     m_refreshTarget = nullptr;
 }
 
