@@ -48,9 +48,7 @@ class LayerTest : public enginetest::StageTest {
 public:
     void SetUp() override {
         StageTest::SetUp();
-        director.run(scene("Main"));
-        director.tick(0.1f);
-        events().clear();
+        runScene("Main");
     }
     engine::Scene* running() { return director.runningScene(); }
     TouchDispatcher& touches = TouchDispatcher::shared();

@@ -39,9 +39,7 @@ class MenuTest : public enginetest::StageTest {
 public:
     void SetUp() override {
         StageTest::SetUp();
-        director.run(scene("Main"));
-        director.tick(0.1f);
-        events().clear();
+        runScene("Main");
         // A dialog holding a menu with one 100x50 item whose box is (10, 5)-(110, 55).
         dialog = engine::Layer::create();
         menu = Menu::create();

@@ -66,6 +66,13 @@ public:
         EXPECT_EQ(engine::RefCounted::liveObjectCount(), liveObjects_) << "an engine object leaked";
     }
 
+    // Runs a scene named `name` on the stage and forgets the events of getting there.
+    void runScene(const std::string& name) {
+        director.run(scene(name));
+        director.tick(0.1f);
+        events().clear();
+    }
+
     // A scene held only by the director once it is handed over.
     static NamedScene* scene(const std::string& name) {
         auto* s = new NamedScene(name);

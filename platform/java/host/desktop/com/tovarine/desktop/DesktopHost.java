@@ -23,8 +23,11 @@ import java.util.Set;
  * <pre>
  * DesktopHost --lib libgame.so --res resources/ --data run/ [--size 720x1280] [--lang zh]
  *             [--frames 600] [--realtime] [--script run.txt] [--answer KEY=VALUE]...
- *             [--missing Class.method,...] [--exit]
+ *             [--missing Class.method,...] [--picture FILE] [--exit]
  * </pre>
+ *
+ * <p>--picture writes the screen of the last frame stepped as a PNG (before the end of the game
+ * that --exit asks for); a relative path is under the data directory.
  */
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
@@ -40,6 +43,7 @@ public final class DesktopHost {
     private boolean realtime;
     private boolean exit;
     private String missing;
+    private String picture;
     private final RunScript script = new RunScript();
     private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl"));
 
@@ -100,6 +104,7 @@ public final class DesktopHost {
                 break;
             }
             case "--missing": missing = v; break;
+            case "--picture": picture = v; break;
             default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
@@ -181,6 +186,7 @@ public final class DesktopHost {
             System.out.println("desktop: the game ended at frame " + (frame - 1));
             return frame;
         }
+        if (picture != null) writePicture(picture);
         if (exit) {
             hostThreads.add("sdk-1");
             try {
@@ -235,14 +241,9 @@ public final class DesktopHost {
             GameSurface.nativeEnterForeground();
             return ms * 1_000_000L;
         }
-        case "picture": {
-            File file = new File(e.args[0]);
-            if (!file.isAbsolute()) file = new File(data, e.args[0]);
-            if (file.getParentFile() != null) file.getParentFile().mkdirs();
-            boolean written = GameSurface.nativeWritePicture(file.getPath());
-            System.out.println("desktop: picture " + file + (written ? " written" : " not written"));
+        case "picture":
+            writePicture(e.args[0]);
             return 0;
-        }
         case "callback": {
             String thread = e.args[0];
             String callback = e.rest.substring(e.rest.indexOf(thread) + thread.length()).trim();
@@ -254,6 +255,15 @@ public final class DesktopHost {
         default:
             throw new IllegalArgumentException("unknown event " + e.verb);
         }
+    }
+
+    // The screen as it stands, as a PNG; a relative path is under the data directory.
+    private void writePicture(String name) {
+        File file = new File(name);
+        if (!file.isAbsolute()) file = new File(data, name);
+        if (file.getParentFile() != null) file.getParentFile().mkdirs();
+        boolean written = GameSurface.nativeWritePicture(file.getPath());
+        System.out.println("desktop: picture " + file + (written ? " written" : " not written"));
     }
 
     // Threads that the library attached and that are still alive.
