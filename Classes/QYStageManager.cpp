@@ -4,6 +4,7 @@
 #include "DorlumeOriginDb.h"
 #include "DorlumeStageDb.h"
 #include "QYDrawStageInfo.h"
+#include "data/QYRegisterManager.h"
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -54,9 +55,6 @@ void moveLast(engine::Array* from, engine::Array* to) {
     record->release();
 }
 
-// Not yet joined to the server protocol manager's request head over the registration record's
-// common host: without a head the query cannot be sent and is logged as failed.
-std::string commonRequestHead(const std::string& /*path*/) { return std::string(); }
 
 }  // namespace
 
@@ -369,11 +367,14 @@ void QYStageManager::updateinvalidimages() {
 }
 
 void QYStageManager::updateInBack(engine::RefCounted* /*data*/) {
+    // Every value is percent-encoded so that it stays inside its own parameter.
     auto encode = QYDownloadManager::percentEncode;
-    const std::string url = engine::format(
-        "%s&cmd=%s&appid=%s&cc=%s&lc=%s&acc=%s", commonRequestHead("/common/cmd.php?").c_str(), "INVALIDPIC",
-        encode(DeviceUtils::getAppID()).c_str(), encode(DeviceUtils::getCountryCode()).c_str(),
-        encode(DeviceUtils::getLanguageCode()).c_str(), encode(DeviceUtils::getAppCountryCode()).c_str());
+    const std::string head = QYRegisterManager::Instance()->getcmdHead("/common/cmd.php?");
+    const std::string url = engine::format("%s&cmd=%s&appid=%s&cc=%s&lc=%s&acc=%s", head.c_str(), "INVALIDPIC",
+                                           encode(DeviceUtils::getAppID()).c_str(),
+                                           encode(DeviceUtils::getCountryCode()).c_str(),
+                                           encode(DeviceUtils::getLanguageCode()).c_str(),
+                                           encode(DeviceUtils::getAppCountryCode()).c_str());
     std::string answer;
     if (!QYDownloadManager::Instance()->download_file(answer, url) || answer.empty()) {
         engine::log("query=%s fail", url.c_str());

@@ -1,6 +1,8 @@
 #include "base/QYStageManagerBase.h"
 
 #include "base/GameAppBase.h"
+#include "data/QYRegisterManager.h"
+#include "data/STRegisterConfInfo.h"
 
 #include "engine/Clock.h"
 #include "engine/FileUtils.h"
@@ -33,10 +35,15 @@ QYConfigCachaManager* cache() {
 
 std::int64_t now() { return engine::Clock::nowSeconds(); }
 
-// Not yet joined to the configuration getters and the registration record: every
-// configuration integer reads as its default and no purchase switches ads off.
-int configInt(const char* /*key*/, int defaultValue) { return defaultValue; }
-bool adsSwitchedOffByPurchase() { return false; }
+int configInt(const char* key, int defaultValue) {
+    return QYRegisterManager::Instance()->getConfigInt(key, defaultValue);
+}
+
+// Coins were ever bought.
+bool adsSwitchedOffByPurchase() {
+    STRegisterConfInfo* record = QYRegisterManager::Instance()->getBaseConfigInfo();
+    return record != nullptr && record->needNoShowAd();
+}
 
 #if TOVARINE_TEST_SEAMS
 const char* g_preferred_language_for_tests = nullptr;

@@ -1,6 +1,7 @@
 #include "base/QYStageManagerBase.h"
 
 #include "base/GameAppBase.h"
+#include "data/QYRegisterManager.h"
 
 #include "engine/Clock.h"
 #include "engine/EngineTempDir.h"
@@ -491,6 +492,94 @@ TEST_F(StageStore, LocalizationReadsTheChoiceThroughTheApplication) {
     }
     EXPECT_EQ(QYStageLanguageSource::shared()->languageChoice(), LANGUAGE_NONE) << "no application object";
     localization->resetForTests();
+}
+
+// The server's configuration values for the full-screen-ad rule, set on the process's protocol
+// manager; an empty table afterwards.
+class FullAdRule : public StageStore {
+protected:
+    void TearDown() override {
+        QYRegisterManager::Instance()->parseServerConfig("[]");
+        StageStore::TearDown();
+    }
+    static void configure(int adType, int seconds, int times) {
+        ASSERT_TRUE(QYRegisterManager::Instance()->parseServerConfig(
+            "[{\"k\":\"ad_type\",\"v\":\"" + std::to_string(adType) + "\"},"
+            "{\"k\":\"openfadsec\",\"v\":\"" + std::to_string(seconds) + "\"},"
+            "{\"k\":\"openfadtimes\",\"v\":\"" + std::to_string(times) + "\"}]"));
+    }
+};
+
+TEST_F(FullAdRule, DueByLevelsPlayedOrSecondsSinceTheLastAd) {
+    struct Row {
+        const char* name;
+        int adType, buycoin, seconds, times;
+        int played;
+        int since;  // seconds since the store was made (the last ad)
+        bool due;
+    };
+    const Row rows[] = {
+        {"no full-screen bit", 1, 0, 0, 0, 5, 1000, false},
+        {"coins were bought", 2, 10, 0, 0, 5, 1000, false},
+        {"times 0: every level start", 2, 0, 0, 0, 0, 0, true},
+        {"bit 2 among others", 7, 0, 0, 0, 0, 0, true},
+        {"times 3, two levels played, time rule off", 2, 0, 0, 3, 2, 100000, false},
+        {"times 3, three levels played", 2, 0, 0, 3, 3, 0, true},
+        {"times 3, four levels played", 2, 0, 0, 3, 4, 0, true},
+        {"30 s counts as 60: after 59 s", 2, 0, 30, 99, 0, 59, false},
+        {"30 s counts as 60: after 60 s", 2, 0, 30, 99, 0, 60, true},
+        {"1 s counts as 60", 2, 0, 1, 99, 0, 30, false},
+        {"90 s stays 90: after 89 s", 2, 0, 90, 99, 0, 89, false},
+        {"90 s stays 90: after 90 s", 2, 0, 90, 99, 0, 90, true},
+        {"a negative time switches the rule off", 2, 0, -5, 99, 0, 100000, false},
+        {"time rule on, but coins were bought", 2, 1, 60, 99, 0, 1000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStart();
+        configure(row.adType, row.seconds, row.times);
+        store().setInt("buycoin", row.buycoin);
+        engine::Clock::set(kNow);
+        auto s = loadedStore();
+        s->m_played_games_num = row.played;
+        engine::Clock::set(kNow + row.since);
+        engine::LogCapture log;
+        EXPECT_EQ(s->needOpenFullAd(), row.due);
+        const bool ruleRuns = (row.adType & 2) != 0 && row.buycoin == 0;
+        EXPECT_EQ(s->needInitFullAd(), ruleRuns);
+        const std::string counts = std::to_string(row.played) + "  " + std::to_string(row.times);
+        if (ruleRuns) {
+            EXPECT_TRUE(log.contains(row.due ? "showing m_played_games_num=" + counts
+                                             : "don't need show full ad m_played_games_num=" + counts));
+        } else if ((row.adType & 2) != 0) {
+            EXPECT_TRUE(log.contains("don't need show full ad"));
+        }
+    }
+}
+
+TEST_F(FullAdRule, AnOpenedAdOrAReturnRestartsTheCounters) {
+    configure(2, 60, 3);
+    auto s = loadedStore();
+    s->GameFinish();
+    s->GameFinish();
+    s->GameFinish();
+    EXPECT_EQ(cache->get("played.game.num", 0), 3);
+    EXPECT_TRUE(s->needOpenFullAd());
+
+    engine::Clock::set(kNow + 500);
+    s->ShowFullADSucc();
+    EXPECT_EQ(s->m_played_games_num, 0);
+    EXPECT_EQ(cache->get("played.game.num", 0), 3) << "in memory only until the next save";
+    EXPECT_FALSE(s->needOpenFullAd());
+    engine::Clock::set(kNow + 559);
+    EXPECT_FALSE(s->needOpenFullAd());
+    engine::Clock::set(kNow + 560);
+    EXPECT_TRUE(s->needOpenFullAd()) << "60 s after the ad";
+
+    s->appEnter();
+    EXPECT_FALSE(s->needOpenFullAd()) << "the return to the foreground restarts the time";
+    s->GameFinish();
+    EXPECT_EQ(cache->get("played.game.num", 0), 1);
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include "DorlumeExplainDb.h"
 #include "DorlumeOriginDb.h"
 #include "QYDrawStageInfo.h"
+#include "data/QYRegisterManager.h"
+#include "data/STRegisterConfInfo.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/ReleasePool.h"
 #include "engine/StoredSettings.h"
 #include "engine/Utf.h"
 #include "engine/Values.h"
+#include "support/http/LoopbackServer.h"
+#include "util/OSUtils.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/QYThreadManager.h"
 #include "util/Utils.h"
@@ -18,6 +22,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <map>
 #include <memory>
 #include <set>
@@ -605,6 +611,122 @@ TEST_F(BoardCharacters, CharactersOfAText) {
     auto dict = RefPtr<engine::Dictionary>::adopt(new engine::Dictionary());
     EXPECT_TRUE(manager->parseWordFromStringToDict("龙虎龙", dict.get()));
     EXPECT_EQ(dict->count(), 2);
+}
+
+// The invalid-stage query goes to a loopback server standing for the registration record's common
+// host; the worker runs as soon as the manager exists.
+class InvalidStages : public StageList {
+protected:
+    void SetUp() override {
+        StageList::SetUp();
+        QYRegisterManager* protocol = QYRegisterManager::Instance();
+        QYThreadManager::Instance()->resetForTests();  // without the protocol manager's own refresh
+        savedHost = protocol->getBaseConfigInfo()->m_commonhost;
+        protocol->getBaseConfigInfo()->m_commonhost = server.host();
+        QYBackThread::setAppFactSources([] { return std::string("app"); }, [] { return std::string("channel"); });
+        QYBackThread::setFactsWaitSleeperForTests([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+        writeContent(stagesOfClasses(1, 0, 5, 0, 0));
+    }
+    void TearDown() override {
+        settle();
+        QYRegisterManager::Instance()->getBaseConfigInfo()->m_commonhost = savedHost;
+        QYBackThread::setAppFactSources(nullptr, nullptr);
+        QYBackThread::setFactsWaitSleeperForTests(nullptr);
+        OSUtils::resetCachesForTests();
+        StageList::TearDown();
+    }
+
+    // Until the worker has nothing left and every answer has reached the main thread.
+    void settle() {
+        QYThreadManager* threads = QYThreadManager::Instance();
+        for (int round = 0; round < 100; ++round) {
+            ASSERT_TRUE(threads->worker()->waitIdleForTests(20.0)) << "the worker never became idle";
+            if (threads->queuedMainCalls() == 0) return;
+            threads->scheduleFun(0);
+        }
+        ADD_FAILURE() << "answers kept arriving";
+    }
+
+    testsupport::LoopbackServer server;
+    std::string savedHost;
+};
+
+TEST_F(InvalidStages, AnswerDecidesTheStoredList) {
+    struct Row {
+        const char* name;
+        testsupport::HttpAnswer answer;
+        std::string stored;  // "invalid.id.list" afterwards
+        const char* logged;  // the start of a line the failure leaves, or ""
+    };
+    const Row rows[] = {
+        {"a list of ids", testsupport::HttpAnswer::ok(R"({"list":"3,5"})"), "3,5", ""},
+        {"comments allowed", testsupport::HttpAnswer::ok("/* ids */ {\"list\":\"2\"}"), "2", ""},
+        {"no list clears it", testsupport::HttpAnswer::ok(R"({"other":1})"), "", ""},
+        {"a null list clears it", testsupport::HttpAnswer::ok(R"({"list":null})"), "", ""},
+        {"a list that is a number", testsupport::HttpAnswer::ok(R"({"list":7})"), "9", ""},
+        {"a list that is an array", testsupport::HttpAnswer::ok(R"({"list":["3"]})"), "9", ""},
+        {"not JSON", testsupport::HttpAnswer::ok("<html>busy</html>"), "9", "what happen"},
+        {"JSON null", testsupport::HttpAnswer::ok("null"), "9", ""},
+        {"an array, not an object", testsupport::HttpAnswer::ok("[1,2]"), "9", ""},
+        {"an empty answer", testsupport::HttpAnswer::empty(), "9", "query=http://"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        settle();
+        server.clearScripts();
+        server.clearRequests();
+        server.onCommand("/common/cmd.php", "INVALIDPIC", row.answer);
+        StoredSettings::shared().setString("invalid.id.list", "9");
+        engine::LogCapture log;
+        auto manager = loadManager();
+        ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(20)));
+        settle();
+        EXPECT_EQ(StoredSettings::shared().rawText("invalid.id.list"), row.stored);
+        if (*row.logged != '\0') {
+            bool found = false;
+            for (const std::string& line : log.texts())
+                found = found || line.rfind(row.logged, 0) == 0;
+            EXPECT_TRUE(found) << row.logged;
+        }
+        EXPECT_EQ(server.requestCount(), 1u) << "one exchange, no retry";
+        EXPECT_EQ(manager->m_total_stage_index, 5) << "the list of this run stays as it is";
+    }
+}
+
+TEST_F(InvalidStages, ListTakesEffectAtTheNextLoad) {
+    server.onCommand("/common/cmd.php", "INVALIDPIC", testsupport::HttpAnswer::ok(R"({"list":"3,5"})"));
+    auto first = loadManager();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(20)));
+    settle();
+    EXPECT_EQ(idsOf(*first).size(), 5u);
+
+    server.onCommand("/common/cmd.php", "INVALIDPIC", testsupport::HttpAnswer::ok(R"({"list":""})"));
+    const std::string order = readOrderFile();
+    first = nullptr;
+    auto next = loadManager();
+    const std::vector<int> ids = idsOf(*next);
+    EXPECT_EQ(std::set<int>(ids.begin(), ids.end()), (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(readOrderFile(), order) << "no new stage: the order file keeps the left-out ids until its next rewrite";
+}
+
+TEST_F(InvalidStages, RequestValuesStayInTheirParameters) {
+    engine::Application::setLanguageCode("a&cmd=X");
+    OSUtils::resetCachesForTests();
+    server.onCommand("/common/cmd.php", "INVALIDPIC", testsupport::HttpAnswer::ok(R"({"list":""})"));
+    auto manager = loadManager();
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(20)));
+    settle();
+    const testsupport::HttpRequest request = server.requests().at(0);
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_EQ(request.path, "/common/cmd.php");
+    EXPECT_EQ(request.queryParam("cmd"), "INVALIDPIC");
+    EXPECT_EQ(request.queryParam("lc"), "a&cmd=X");
+    EXPECT_NE(request.query.find("&cc=&lc=a%26cmd%3DX&acc="), std::string::npos) << request.query;
+    size_t commands = 0;
+    for (size_t at = request.query.find("cmd="); at != std::string::npos; at = request.query.find("cmd=", at + 1))
+        ++commands;
+    EXPECT_EQ(commands, 1u) << request.query;
+    EXPECT_EQ(request.query.find("v="), 0u) << "the common head first";
 }
 
 }  // namespace
