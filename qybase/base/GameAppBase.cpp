@@ -14,6 +14,7 @@
 #include "engine/View.h"
 #include "base/QYStageManagerBase.h"
 #include "data/QYNotifyManager.h"
+#include "shop/QYShopManagerBase.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtils.h"
 #include "util/OSUtilsUmeng.h"
@@ -46,6 +47,7 @@ GameAppBase::GameAppBase()
 
 GameAppBase::~GameAppBase() {
     interior::QYLocalizationFileManager::Instance()->setLanguageSource(nullptr);
+    if (m_shop_manager) m_shop_manager->release();
     if (m_stage_manager) m_stage_manager->release();
 }
 
@@ -132,15 +134,14 @@ void GameAppBase::giveLaunchGift() {
     int coins = OSUtils::getAndroindInitGold();
     engine::log("GameAppBase: launch gift %d", coins);
     if (coins <= 0) return;
-    std::string coinName;
-    if (!creditLaunchGift(coins, coinName)) return;
-    std::string text = checkedFormat(mainText("present_get"), {coins, coinName});
+    QYShopManagerBase* shop = getShopManager();
+    if (!shop) {
+        engine::log("GameAppBase: no shop manager; the launch gift of %d coins is not credited", coins);
+        return;
+    }
+    shop->succ_get_gold(coins, false);
+    std::string text = checkedFormat(mainText("present_get"), {coins, shop->getCoinName()});
     engine::PlatformMessageBox::show(text, mainText("notice"));
-}
-
-bool GameAppBase::creditLaunchGift(int coins, std::string& /*coinName*/) {
-    engine::log("GameAppBase: no shop manager; the launch gift of %d coins is not credited", coins);
-    return false;
 }
 
 // The ad manager and the server protocol manager start here once they are part of the build.
@@ -169,7 +170,9 @@ void GameAppBase::onEnterForeground() {
     tellStageManagerAppEnter();
 }
 
-void GameAppBase::tellShopManagerAppExit() { engine::log("GameAppBase: no shop manager to tell of the exit"); }
+void GameAppBase::tellShopManagerAppExit() {
+    if (QYShopManagerBase* shop = getShopManager()) shop->appExit();
+}
 
 void GameAppBase::tellStageManagerAppEnter() {
     if (QYStageManagerBase* store = getStageManager()) store->appEnter();
@@ -178,8 +181,9 @@ void GameAppBase::tellStageManagerAppEnter() {
 // ---- managers
 
 QYShopManagerBase* GameAppBase::createShopManager() {
-    engine::log("GameAppBase: no shop manager in this build");
-    return nullptr;
+    QYShopManagerBase* shop = new QYShopManagerBase();
+    shop->autorelease();
+    return shop;
 }
 
 QYStageManagerBase* GameAppBase::createStageManager() {
@@ -189,8 +193,17 @@ QYStageManagerBase* GameAppBase::createStageManager() {
 }
 
 QYShopManagerBase* GameAppBase::getShopManager() {
-    if (!m_shop_manager) m_shop_manager = createShopManager();
-    return m_shop_manager;
+    if (m_shop_manager) return m_shop_manager;
+    QYShopManagerBase* shop = createShopManager();
+    if (!shop) {
+        engine::log("GameAppBase: the product made no shop manager");
+        return nullptr;
+    }
+    // Kept before it loads, like the stage-progress store.
+    m_shop_manager = shop;
+    shop->load();
+    shop->retain();
+    return shop;
 }
 
 QYStageManagerBase* GameAppBase::getStageManager() {

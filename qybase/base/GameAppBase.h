@@ -92,11 +92,6 @@ public:
     // False from the first step of the launch until its last, true afterwards.
     std::atomic<bool> m_game_inited;
 
-protected:
-    // Adds the launch gift to the coin balance without a message of its own and gives the coin
-    // name for the gift's text; false (nothing credited) without a shop manager.
-    virtual bool creditLaunchGift(int coins, std::string& coinName);
-
 private:
     void setDesignResolution(const engine::Size& frame);
     void choosePictureClass(const engine::Size& frame);

@@ -8,6 +8,7 @@
 
 #include "base/LaunchApp.h"
 #include "engine/PlatformMessageBox.h"
+#include "util/QYConfigCachaManager.h"
 #include "engine/jni/JniSupport.h"
 #include "support/jvm/JvmTest.h"
 
@@ -86,16 +87,15 @@ TEST_F(GameAppBaseJvmTest, CoinGiftIsCreditedAndShownOnlyWhenPositive) {
         else
             engine::jni_seam::markMissing("com/tovarine/base/QYAndroidDevice", "getinitGold");
         log_.clear();
+        int coins = QYConfigCachaManager::Instance()->get("stage.coinnum", 100);
         {
             TraceApp app;
             ASSERT_TRUE(engine::Application::startApplication(&app, 720, 1280));
             QYAudioManager::Instance()->appExist();
-            if (row.credited > 0) {
-                EXPECT_EQ(app.credited, std::vector<int>{row.credited});
-            } else {
-                EXPECT_TRUE(app.credited.empty());
-            }
+            ASSERT_NE(app.getShopManager(), nullptr);
+            EXPECT_EQ(app.getShopManager()->get_coin_num(), coins + row.credited);
         }
+        EXPECT_EQ(QYConfigCachaManager::Instance()->get("stage.coinnum", 0), coins + row.credited) << "stored";
         std::vector<engine::ShownMessageBox> shown = engine::PlatformMessageBox::shown();
         if (row.credited > 0) {
             ASSERT_EQ(shown.size(), 1u);
@@ -110,10 +110,15 @@ TEST_F(GameAppBaseJvmTest, CoinGiftIsCreditedAndShownOnlyWhenPositive) {
     }
 }
 
+// A product whose factory makes no shop manager.
+class NoShopApp : public TraceApp {
+public:
+    QYShopManagerBase* createShopManager() override { return nullptr; }
+};
+
 TEST_F(GameAppBaseJvmTest, GiftIsNotShownWhenNothingCreditsIt) {
     jvm::HostKit::answer(kInitGold, "30");
-    TraceApp app;
-    app.shopManagerCredits = false;
+    NoShopApp app;
     ASSERT_TRUE(engine::Application::startApplication(&app, 720, 1280));
     EXPECT_TRUE(engine::PlatformMessageBox::shown().empty());
     EXPECT_TRUE(log_.contains("the launch gift of 30 coins is not credited"));

@@ -53,7 +53,6 @@ TEST_F(GameAppBaseTest, LaunchRunsItsStepsInOrder) {
                                      "GameAppBase: no ad manager to start",
                                      "GameAppBase: no server protocol manager to start",
                                      "trace: createShopManager",
-                                     "GameAppBase: no shop manager in this build",
                                      "trace: createStageManager",
                                      "trace: store load",
                                      "trace: StartupScene",
@@ -103,7 +102,6 @@ TEST_F(GameAppBaseTest, LaunchRunsItsStepsInOrder) {
     EXPECT_EQ(engine::Director::shared().view(), &engine::View::shared());
     EXPECT_EQ(QYMainFileManager::Instance()->getResourceDirectory(), "main_ipad/");
     EXPECT_TRUE(engine::PlatformMessageBox::shown().empty()) << "no gift without a Java host";
-    EXPECT_TRUE(app.credited.empty());
 
     // The startup scene is a plain scene that becomes the running one at the next frame.
     ASSERT_NE(app.startupScene, nullptr);
@@ -167,11 +165,12 @@ TEST_F(GameAppBaseTest, DesignSizeAndPictureClassFollowTheFrame) {
 }
 
 TEST_F(GameAppBaseTest, LaunchGiftWithoutTheJavaHostCreditsNothing) {
+    int coins = QYConfigCachaManager::Instance()->get("stage.coinnum", 100);
     TraceApp app;
     ASSERT_TRUE(engine::Application::startApplication(&app, 720, 1280));
     EXPECT_TRUE(log_.contains("GameAppBase: launch gift -1000"));
-    EXPECT_EQ(app.stepNamed("creditLaunchGift -1000"), nullptr);
-    EXPECT_TRUE(app.credited.empty());
+    ASSERT_NE(app.getShopManager(), nullptr);
+    EXPECT_EQ(app.getShopManager()->get_coin_num(), coins);
     EXPECT_TRUE(engine::PlatformMessageBox::shown().empty());
 }
 
@@ -225,7 +224,7 @@ TEST_F(GameAppBaseTest, BackgroundThenForegroundInTheirOrder) {
     EXPECT_EQ(launchLines(log_), (std::vector<std::string>{
                                      "GameAppBase: the app goes to the background",
                                      "trace: listener hears exit",
-                                     "GameAppBase: no shop manager to tell of the exit",
+                                     "trace: shop appExit",
                                  }));
     (void)effect;
 
@@ -353,7 +352,13 @@ TEST_F(GameAppBaseTest, BaseFactoryMakesALoadedStageStore) {
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->m_total_stage_index, 100) << "loaded";
     EXPECT_EQ(app.getStageManager(), store);
-    EXPECT_EQ(app.getShopManager(), nullptr);
+    QYShopManagerBase* shop = app.getShopManager();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(app.getShopManager(), shop);
+    EXPECT_EQ(shop->get_coin_num(), QYConfigCachaManager::Instance()->get("stage.coinnum", 100)) << "loaded";
+    engine::ReleasePool::shared().drain();
+    EXPECT_EQ(shop->retainCount(), 1);
+    EXPECT_EQ(store->retainCount(), 1);
 }
 
 TEST_F(GameAppBaseTest, ShopScreenIsRememberedUntilCleared) {

@@ -12,6 +12,7 @@
 
 #include "base/GameAppBase.h"
 #include "base/QYStageManagerBase.h"
+#include "shop/QYShopManagerBase.h"
 #include "base/VisibleArea.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
@@ -77,6 +78,15 @@ public:
     QYStageManagerBase* seenDuringLoad = nullptr;
 };
 
+// A shop manager that writes its background notice into the trace.
+class TraceShop : public QYShopManagerBase {
+public:
+    void appExit() override {
+        engine::log("trace: shop appExit");
+        QYShopManagerBase::appExit();
+    }
+};
+
 class TraceApp : public GameAppBase {
 public:
     std::string getUmengKey() override { return note("getUmengKey", std::string("umeng-key-of-the-test")); }
@@ -90,7 +100,9 @@ public:
     bool defaultOpenMusic() override { return note("defaultOpenMusic", musicDefault); }
     QYShopManagerBase* createShopManager() override {
         note("createShopManager", 0);
-        return GameAppBase::createShopManager();
+        auto* shop = new TraceShop;
+        shop->autorelease();
+        return shop;
     }
     QYStageManagerBase* createStageManager() override {
         note("createStageManager", 0);
@@ -109,10 +121,8 @@ public:
     bool portrait = true;
     std::string weixinKey = "wx-of-the-test";
     bool musicDefault = true;
-    bool shopManagerCredits = true;  // creditLaunchGift as a shop manager would do it
 
     std::vector<StepState> steps;
-    std::vector<int> credited;
     int storesMade = 0;
     engine::Scene* startupScene = nullptr;
 
@@ -120,15 +130,6 @@ public:
         for (const StepState& s : steps)
             if (s.step == name) return &s;
         return nullptr;
-    }
-
-protected:
-    bool creditLaunchGift(int coins, std::string& coinName) override {
-        note("creditLaunchGift " + std::to_string(coins), 0);
-        if (!shopManagerCredits) return GameAppBase::creditLaunchGift(coins, coinName);
-        credited.push_back(coins);
-        coinName = "金币";
-        return true;
     }
 
 private:
