@@ -156,6 +156,21 @@ TEST_F(CallbacksTest, AVideoResultReachesTheReceiverOnTheMainThread) {
     }
 }
 
+// An SDK that reports the video inside the start call: the report runs on the caller's thread,
+// and its work still waits for the drain instead of re-entering the ad manager.
+TEST_F(CallbacksTest, AVideoReportedInsideTheStartCallStillWaitsForTheDrain) {
+    Owned<Listener> target;
+    ads()->setCallBack(target.get(), videoSelector());
+    HostKit::answer(kBridge + "Notify_play_VungleVideo()I", "@reenter:onVungleView 9.5 10.0");
+    ads()->startVideoAd();
+    EXPECT_EQ(queued(), 1);
+    EXPECT_EQ(events(), std::vector<std::string>{kEventPlain + " [\"play_video\"] -> void"});
+    drain();
+    drain();
+    EXPECT_EQ(target->heard, std::vector<std::string>{"video 1"});
+    EXPECT_FALSE(target->offMain);
+}
+
 TEST_F(CallbacksTest, APaymentResultIsBookedOnTheMainThreadAndToldToTheListener) {
     struct Row {
         const char* name;
