@@ -4,11 +4,13 @@
 //
 // The thread of the first surface creation is the GL thread, which is also the engine's main
 // thread. Every entry but nativeConfigure must come from it; a call from any other thread is
-// ignored and logged.
+// ignored and logged. No C++ exception from the game's code crosses into the VM: it is logged
+// and the entry gives its neutral answer.
 #include <cxxabi.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <thread>
@@ -86,6 +88,27 @@ void reportScenesEntered() {
     s.traceSeen = trace.size();
 }
 
+// Runs an entry's work, keeping any exception on this side of the VM; `neutral` is the answer then.
+template <class R, class Work>
+R guarded(const char* entry, R neutral, Work work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        log("GameSurface.%s: exception from the game: %s", entry, e.what());
+    } catch (...) {
+        log("GameSurface.%s: exception from the game", entry);
+    }
+    return neutral;
+}
+
+template <class Work>
+void guarded(const char* entry, Work work) {
+    guarded(entry, true, [&] {
+        work();
+        return true;
+    });
+}
+
 // The pointers of a move or cancel, converted to design coordinates; false on malformed arrays.
 bool readPointers(JNIEnv* env, const char* entry, jintArray ids, jfloatArray xs, jfloatArray ys,
                   std::vector<engine::TouchDispatcher::TouchPoint>& out) {
@@ -110,6 +133,16 @@ bool readPointers(JNIEnv* env, const char* entry, jintArray ids, jfloatArray xs,
     const engine::View& view = engine::View::shared();
     for (jsize i = 0; i < n; ++i) out.push_back({idv[i], view.screenToDesign(xv[i], yv[i])});
     return true;
+}
+
+// The pointers of a move or a cancel, handed to the dispatcher's phase.
+void injectPointers(JNIEnv* env, const char* entry, jintArray ids, jfloatArray xs, jfloatArray ys,
+                    void (engine::TouchDispatcher::*phase)(const std::vector<engine::TouchDispatcher::TouchPoint>&)) {
+    guarded(entry, [&] {
+        std::vector<engine::TouchDispatcher::TouchPoint> points;
+        if (readPointers(env, entry, ids, xs, ys, points) && !points.empty())
+            (engine::TouchDispatcher::shared().*phase)(points);
+    });
 }
 
 // A touch is passed on only once the application has launched and while it is in front.
@@ -175,7 +208,8 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated
     log("GameSurface.nativeSurfaceCreated %dx%d: launching the application", static_cast<int>(width),
         static_cast<int>(height));
     s.launched = true;
-    bool ok = engine::Application::startApplication(s.app, width, height);
+    bool ok = guarded("nativeSurfaceCreated", false,
+                      [&] { return engine::Application::startApplication(s.app, width, height); });
     log("GameSurface: launch %s", ok ? "finished" : "failed");
 }
 
@@ -196,7 +230,7 @@ JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeStepFrame(
     s.haveFrameTime = true;
     s.lastFrameTime = frameTimeNanos;
     engine::Director& director = engine::Director::shared();
-    director.tick(static_cast<float>(dt));
+    guarded("nativeStepFrame", [&] { director.tick(static_cast<float>(dt)); });
     reportScenesEntered();
     if (director.hasEnded()) {
         s.ended = true;
@@ -208,33 +242,34 @@ JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeStepFrame(
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeTouchDown(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     if (!takesInput("nativeTouchDown")) return;
-    engine::TouchDispatcher::shared().injectBegan({{id, engine::View::shared().screenToDesign(x, y)}});
+    guarded("nativeTouchDown", [&] {
+        engine::TouchDispatcher::shared().injectBegan({{id, engine::View::shared().screenToDesign(x, y)}});
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeTouchUp(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
     if (!takesInput("nativeTouchUp")) return;
-    engine::TouchDispatcher::shared().injectEnded({{id, engine::View::shared().screenToDesign(x, y)}});
+    guarded("nativeTouchUp", [&] {
+        engine::TouchDispatcher::shared().injectEnded({{id, engine::View::shared().screenToDesign(x, y)}});
+    });
 }
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeTouchMove(JNIEnv* env, jclass, jintArray ids,
                                                                               jfloatArray xs, jfloatArray ys) {
     if (!takesInput("nativeTouchMove")) return;
-    std::vector<engine::TouchDispatcher::TouchPoint> points;
-    if (readPointers(env, "nativeTouchMove", ids, xs, ys, points) && !points.empty())
-        engine::TouchDispatcher::shared().injectMoved(points);
+    injectPointers(env, "nativeTouchMove", ids, xs, ys, &engine::TouchDispatcher::injectMoved);
 }
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeTouchCancel(JNIEnv* env, jclass, jintArray ids,
                                                                                 jfloatArray xs, jfloatArray ys) {
     if (!takesInput("nativeTouchCancel")) return;
-    std::vector<engine::TouchDispatcher::TouchPoint> points;
-    if (readPointers(env, "nativeTouchCancel", ids, xs, ys, points) && !points.empty())
-        engine::TouchDispatcher::shared().injectCancelled(points);
+    injectPointers(env, "nativeTouchCancel", ids, xs, ys, &engine::TouchDispatcher::injectCancelled);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeBackPressed(JNIEnv*, jclass) {
     if (!takesInput("nativeBackPressed")) return JNI_FALSE;
-    return engine::BackKeyDispatcher::shared().injectBack() ? JNI_TRUE : JNI_FALSE;
+    bool taken = guarded("nativeBackPressed", false, [] { return engine::BackKeyDispatcher::shared().injectBack(); });
+    return taken ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeEnterBackground(JNIEnv*, jclass) {
@@ -246,7 +281,7 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeEnterBackgroun
         return;
     }
     s.background = true;
-    s.app->onEnterBackground();
+    guarded("nativeEnterBackground", [&] { s.app->onEnterBackground(); });
 }
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeEnterForeground(JNIEnv*, jclass) {
@@ -259,7 +294,7 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeEnterForegroun
     }
     s.background = false;
     s.haveFrameTime = false;
-    s.app->onEnterForeground();
+    guarded("nativeEnterForeground", [&] { s.app->onEnterForeground(); });
 }
 
 JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeWritePicture(JNIEnv* env, jclass, jstring path) {
@@ -269,7 +304,7 @@ JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeWritePictu
         log("GameSurface.nativeWritePicture: no path");
         return JNI_FALSE;
     }
-    bool written = engine::renderFrameTo(file);
+    bool written = guarded("nativeWritePicture", false, [&] { return engine::renderFrameTo(file); });
     if (written) log("GameSurface: picture of the screen written to %s", file.c_str());
     return written ? JNI_TRUE : JNI_FALSE;
 }

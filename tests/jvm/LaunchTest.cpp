@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/Application.h"
@@ -42,15 +43,28 @@ public:
     }
     bool touchBegan(engine::Touch* t) override {
         seen.push_back({"began", t->id(), t->location()});
+        failIfAsked();
         return true;
     }
-    void touchMoved(engine::Touch* t) override { seen.push_back({"moved", t->id(), t->location()}); }
+    void touchMoved(engine::Touch* t) override {
+        seen.push_back({"moved", t->id(), t->location()});
+        failIfAsked();
+    }
     void touchEnded(engine::Touch* t) override { seen.push_back({"ended", t->id(), t->location()}); }
     void touchCancelled(engine::Touch* t) override { seen.push_back({"cancelled", t->id(), t->location()}); }
-    void onBackKey() override { ++backKeys; }
+    void onBackKey() override {
+        ++backKeys;
+        failIfAsked();
+    }
 
     std::vector<TouchSeen> seen;
     int backKeys = 0;
+    bool throws = false;  // the game's handlers fail with an exception
+
+private:
+    void failIfAsked() {
+        if (throws) throw std::runtime_error("handler failed");
+    }
 };
 
 class TestScene : public engine::Scene {};
@@ -82,10 +96,12 @@ public:
     void onEnterBackground() override {
         ++backgrounds;
         Director::shared().stopLoop();
+        if (layer && layer->throws) throw std::runtime_error("background hook failed");
     }
     void onEnterForeground() override {
         ++foregrounds;
         Director::shared().startLoop();
+        if (layer && layer->throws) throw std::logic_error("foreground hook failed");
     }
 
     int launches = 0;
@@ -275,6 +291,42 @@ TEST_F(LaunchTest, PictureOfTheScreenIsAPngFile) {
     std::fclose(f);
     EXPECT_EQ(std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8), 0);
     EXPECT_FALSE(Surface::picture(""));
+}
+
+// Exceptions thrown by the game's code end at the entry point: logged, the neutral answer given,
+// nothing left pending in the VM, and the next frame runs.
+TEST_F(LaunchTest, ExceptionsFromTheGameStayOutOfTheVm) {
+    launch();
+    EXPECT_TRUE(Surface::step(0));
+    Surface::down(1, 10, 10);
+    app_->layer->throws = true;
+    Surface::move({1}, {12}, {12});
+    Surface::down(2, 20, 20);
+    EXPECT_FALSE(Surface::back()) << "a handler that threw did not take the key";
+    Surface::background();
+    Surface::foreground();
+    EXPECT_EQ(app_->layer->seen.size(), 3u);
+    EXPECT_EQ(app_->backgrounds, 1);
+    EXPECT_EQ(app_->foregrounds, 1);
+    for (const char* entry : {"nativeTouchDown", "nativeTouchMove", "nativeBackPressed", "nativeEnterBackground",
+                              "nativeEnterForeground"})
+        EXPECT_EQ(log_.count(std::string("GameSurface.") + entry + ": exception from the game: "), 1) << entry;
+    app_->layer->throws = false;
+    EXPECT_TRUE(Surface::step(kFrame));
+    EXPECT_EQ(Director::shared().frameCount(), 2u);
+}
+
+class ThrowingApp : public engine::Application {
+public:
+    bool onLaunch() override { throw std::runtime_error("launch failed"); }
+};
+
+TEST_F(LaunchTest, LaunchThatThrowsIsLoggedAsFailed) {
+    new ThrowingApp;  // lives for the process, as the game's application does
+    Surface::created(720, 1280);
+    EXPECT_TRUE(log_.contains("GameSurface.nativeSurfaceCreated: exception from the game: launch failed"));
+    EXPECT_TRUE(log_.contains("GameSurface: launch failed"));
+    EXPECT_TRUE(Surface::step(0));
 }
 
 TEST_F(LaunchTest, WithoutAnApplicationFramesStillRun) {
