@@ -14,6 +14,7 @@
 #include "engine/View.h"
 #include "base/QYStageManagerBase.h"
 #include "data/QYNotifyManager.h"
+#include "data/QYRegisterManager.h"
 #include "shop/QYShopManagerBase.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtils.h"
@@ -144,10 +145,11 @@ void GameAppBase::giveLaunchGift() {
     engine::PlatformMessageBox::show(text, mainText("notice"));
 }
 
-// The ad manager and the server protocol manager start here once they are part of the build.
+// The ad manager starts here once it is part of the build.
 void GameAppBase::startAdManager() { engine::log("GameAppBase: no ad manager to start"); }
 
-void GameAppBase::startServerProtocol() { engine::log("GameAppBase: no server protocol manager to start"); }
+// Its creation starts the configuration and registration road on the worker.
+void GameAppBase::startServerProtocol() { QYRegisterManager::Instance(); }
 
 void GameAppBase::onEnterBackground() {
     engine::log("GameAppBase: the app goes to the background");

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/LaunchApp.h"
 #include "engine/PlatformMessageBox.h"
 #include "util/QYConfigCachaManager.h"
 #include "engine/jni/JniSupport.h"
+#include "support/jvm/JvmEnvironment.h"
+#include "util/QYThreadManager.h"
 #include "support/jvm/JvmTest.h"
 
 namespace basetest {
@@ -19,9 +23,19 @@ const std::string kRegisterWX = "QYAndroidDevice.registerWXApp(Ljava/lang/String
 const std::string kInitGold = "QYAndroidDevice.getinitGold()I";
 const std::string kInitFinished = "AndroidAdManager.Notify_gameInitFinished()V";
 
+// The launch starts the server protocol manager, whose road waits on the worker for the app id.
+// Here the worker never sees one, so it stays waiting (and off the VM) until the suite ends.
+const bool g_workerKeptWaiting = [] {
+    QYBackThread::setAppFactSources([] { return std::string(); }, [] { return std::string(); });
+    QYBackThread::setFactsWaitSleeperForTests([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    jvm::addGlobalTeardown([] { QYThreadManager::Instance()->shutdown(5.0); });
+    return true;
+}();
+
 class GameAppBaseJvmTest : public jvm::JvmTest {
 protected:
     void SetUp() override {
+        (void)g_workerKeptWaiting;
         jvm::JvmTest::SetUp();
         resetForLaunch(dir.path());
     }

@@ -51,7 +51,6 @@ TEST_F(GameAppBaseTest, LaunchRunsItsStepsInOrder) {
                                      "trace: getUmengChannel",
                                      "trace: defaultOpenMusic",
                                      "GameAppBase: no ad manager to start",
-                                     "GameAppBase: no server protocol manager to start",
                                      "trace: createShopManager",
                                      "trace: createStageManager",
                                      "trace: store load",
