@@ -13,6 +13,7 @@
 #include "engine/PlatformMessageBox.h"
 #include "engine/View.h"
 #include "base/QYStageManagerBase.h"
+#include "data/QYAdManager.h"
 #include "data/QYNotifyManager.h"
 #include "data/QYRegisterManager.h"
 #include "shop/QYShopManagerBase.h"
@@ -145,8 +146,7 @@ void GameAppBase::giveLaunchGift() {
     engine::PlatformMessageBox::show(text, mainText("notice"));
 }
 
-// The ad manager starts here once it is part of the build.
-void GameAppBase::startAdManager() { engine::log("GameAppBase: no ad manager to start"); }
+void GameAppBase::startAdManager() { QYAdManager::Instance()->setMainView(m_main_view); }
 
 // Its creation starts the configuration and registration road on the worker.
 void GameAppBase::startServerProtocol() { QYRegisterManager::Instance(); }

@@ -50,7 +50,6 @@ TEST_F(GameAppBaseTest, LaunchRunsItsStepsInOrder) {
                                      "trace: getUmengKey",
                                      "trace: getUmengChannel",
                                      "trace: defaultOpenMusic",
-                                     "GameAppBase: no ad manager to start",
                                      "trace: createShopManager",
                                      "trace: createStageManager",
                                      "trace: store load",
