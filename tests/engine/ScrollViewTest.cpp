@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "VisualFixture.h"
@@ -148,6 +150,113 @@ TEST_F(ScrollViewTest, DragDeceleratesThenClampsAndShortContentEndsAtMin) {
         EXPECT_GT(rec.offsets.size(), 3u);
         v->onExit();
     }
+}
+
+// A table laid out from the scroll reports alone, as the game's table view does: at every report
+// the cells of the rows in view are exactly the used cells, in id order, and cells of rows that
+// left the view go back to a pool for the rows that come in.
+class RowTable : public engine::ScrollViewListener {
+public:
+    static constexpr int kRows = 200;
+    static constexpr float kRowHeight = 100;
+
+    explicit RowTable(engine::ScrollView* view) : view_(view), used_(engine::IdSortedArray::create()) {
+        used_->retain();
+        view->setContentSize(Size(view->viewSize().width, kRows * kRowHeight));
+        view->setOffset(view->minOffset());  // the first row at the top
+        view->setListener(this);
+        onScrolled(view);
+    }
+    ~RowTable() override {
+        view_->setListener(nullptr);
+        used_->release();
+    }
+
+    void onScrolled(engine::ScrollView* view) override {
+        ++reports;
+        reported = view->offset();
+        // The rows that overlap the view, in container space (row 0 at the top).
+        float bottom = -view->offset().y, top = bottom + view->viewSize().height;
+        int first = std::max(0, static_cast<int>(std::floor((kRows * kRowHeight - top) / kRowHeight)));
+        int last = std::min(kRows - 1, static_cast<int>(std::ceil((kRows * kRowHeight - bottom) / kRowHeight)) - 1);
+        for (int k = used_->count() - 1; k >= 0; --k) {
+            engine::IndexedCell* cell = used_->at(k);
+            if (static_cast<int>(cell->index()) >= first && static_cast<int>(cell->index()) <= last) continue;
+            pool_.emplace_back(cell);
+            cell->removeFromParent(false);
+            cell->reset();
+            used_->removeAt(k);
+        }
+        for (int row = first; row <= last; ++row) {
+            if (used_->findByID(static_cast<unsigned>(row))) continue;
+            engine::RefPtr<engine::IndexedCell> cell;
+            if (pool_.empty()) {
+                cell = engine::RefPtr<engine::IndexedCell>::adopt(new engine::IndexedCell);
+                ++made;
+            } else {
+                cell = pool_.back();
+                pool_.pop_back();
+            }
+            cell->setIndex(static_cast<unsigned>(row));
+            cell->setContentSize(Size(view->viewSize().width, kRowHeight));
+            cell->setPosition(Point(0, (kRows - 1 - row) * kRowHeight));
+            view->addChild(cell.get());
+            used_->insertByID(cell.get());
+        }
+        // The invariants, at every report.
+        int expected = last >= first ? last - first + 1 : 0;
+        bool ok = used_->count() == expected && view->container()->childrenCount() == expected;
+        for (int k = 0; ok && k < used_->count(); ++k)
+            ok = used_->at(k)->objectID() == static_cast<unsigned>(first + k) &&
+                 used_->at(k)->parent() == view->container();
+        if (!ok) ++broken;
+    }
+    void onZoomed(engine::ScrollView*) override { ADD_FAILURE() << "zoom reported"; }
+
+    // The row shown at the top of the view.
+    int topRow() const { return used_->count() > 0 ? static_cast<int>(used_->first()->index()) : -1; }
+
+    Point reported;  // the offset at the last report
+    int reports = 0;
+    int broken = 0;  // reports after which the invariants did not hold
+    int made = 0;    // cells ever made
+
+private:
+    engine::ScrollView* view_;
+    engine::IdSortedArray* used_;
+    std::vector<engine::RefPtr<engine::IndexedCell>> pool_;
+};
+
+TEST_F(ScrollViewTest, TableOfTwoHundredRowsScrolledDownAndUpKeepsItsCells) {
+    engine::ScrollView* v = make(Size(300, 1000));
+    v->onEnter();
+    RowTable table(v);
+    EXPECT_EQ(table.topRow(), 0);
+    EXPECT_EQ(table.made, 4);
+    // Flings of 300 units, each left to coast and settle tick by tick, down the whole list and
+    // back up.
+    int unreported = 0;  // moves of the container that the table did not hear about
+    auto fling = [&](float dy) {
+        ASSERT_TRUE(v->injectDrag(Point(250, 400 - dy / 2), Point(250, 400 + dy / 2), 6));
+        if (table.reported != v->offset()) ++unreported;
+        for (int i = 0; i < 2000 && (v->isDecelerating() || v->isAnimating()); ++i) {
+            tick();
+            if (table.reported != v->offset()) ++unreported;
+        }
+    };
+    for (int n = 0; n < 200 && v->offset().y < v->maxOffset().y; ++n) fling(300);
+    EXPECT_EQ(v->offset(), v->maxOffset());
+    EXPECT_EQ(table.topRow(), RowTable::kRows - 4);
+    int warm = table.made;
+    EXPECT_LE(warm, 6) << "a view of 4 rows needs at most 6 cells";
+    for (int n = 0; n < 200 && v->offset().y > v->minOffset().y; ++n) fling(-300);
+    EXPECT_EQ(v->offset(), v->minOffset());
+    EXPECT_EQ(table.topRow(), 0);
+    EXPECT_EQ(table.made, warm) << "no new cells once the pool is warm";
+    EXPECT_GT(table.reports, 400);
+    EXPECT_EQ(table.broken, 0);
+    EXPECT_EQ(unreported, 0);
+    v->onExit();
 }
 
 TEST_F(ScrollViewTest, DecelerationRunsTickByTickAndShrinksByTheRate) {
