@@ -13,6 +13,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -30,14 +31,20 @@ bool readText(const std::string& path, std::string& out) {
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int saved = errno;
+        int failure = n < 0 ? errno : 0;
+        if (failure == EINTR) continue;
+        if (failure == 0) {
+            try {
+                out.append(chunk, static_cast<size_t>(n));
+            } catch (const std::bad_alloc&) {
+                failure = ENOMEM;
+            }
+        }
+        if (failure != 0) {
             ::close(fd);
-            errno = saved;
+            errno = failure;
             return false;
         }
-        out.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
     return true;

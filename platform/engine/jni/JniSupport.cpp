@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "engine/Log.h"
@@ -458,15 +459,26 @@ std::string toUtf8(JNIEnv* env, jstring text) {
     if (!env || !text) return "";
     jsize length = env->GetStringLength(text);
     if (checkAndClearException(env, "toUtf8 GetStringLength") || length <= 0) return "";
-    std::vector<jchar> units(static_cast<size_t>(length));
-    env->GetStringRegion(text, 0, length, units.data());
-    if (checkAndClearException(env, "toUtf8 GetStringRegion")) return "";
-    return encodeUtf8(units.data(), units.size());
+    try {
+        std::vector<jchar> units(static_cast<size_t>(length));
+        env->GetStringRegion(text, 0, length, units.data());
+        if (checkAndClearException(env, "toUtf8 GetStringRegion")) return "";
+        return encodeUtf8(units.data(), units.size());
+    } catch (const std::bad_alloc&) {
+        log("jni: toUtf8: a text of %d units is too long for memory", static_cast<int>(length));
+        return "";
+    }
 }
 
 jstring newJavaString(JNIEnv* env, const std::string& text) {
     if (!env) return nullptr;
-    std::u16string units = decodeUtf8(text);
+    std::u16string units;
+    try {
+        units = decodeUtf8(text);
+    } catch (const std::bad_alloc&) {
+        log("jni: newJavaString: text of %zu bytes is too long for memory", text.size());
+        return nullptr;
+    }
     if (units.size() > static_cast<size_t>(INT_MAX)) {
         log("jni: newJavaString: text of %zu bytes is too long", text.size());
         return nullptr;
