@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/time.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -19,10 +20,17 @@ protected:
 
 TEST_F(ClockTest, RealClockByDefault) {
     EXPECT_FALSE(Clock::isFake());
-    std::int64_t before = std::time(nullptr);
+    // Bounds from gettimeofday, the clock it reads: time() may lag it by a tick across a second.
+    auto realSeconds = [] {
+        struct timeval now;
+        gettimeofday(&now, nullptr);
+        return static_cast<std::int64_t>(now.tv_sec);
+    };
+    std::int64_t before = realSeconds();
     std::int64_t now = Clock::nowSeconds();
     EXPECT_GE(now, before);
-    EXPECT_LE(now, std::time(nullptr));
+    EXPECT_LE(now, realSeconds());
+    EXPECT_LE(std::abs(now - static_cast<std::int64_t>(std::time(nullptr))), 1);
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     std::int64_t micros = Clock::nowMicros();
