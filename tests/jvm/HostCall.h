@@ -1,7 +1,9 @@
 #pragma once
 // Calls one host method by key from C++, the way the library does (engine lookup, engine text
 // conversion), with arguments given as text, and gives the result as text. For tests of the
-// stand-in's answers and call log.
+// stand-in's answers and call log. Also a table check of lookups.
+
+#include <gtest/gtest.h>
 
 #include <charconv>
 #include <string>
@@ -94,6 +96,27 @@ inline std::string callHost(const char* cls, const char* name, const std::string
     }
     if (jni::checkAndClearException(e, name)) return "threw";
     return result;
+}
+
+// One static-method lookup and whether it must find the method.
+struct LookupRow {
+    const char* cls;  // class path
+    const char* method;
+    const char* sig;
+    bool found;
+};
+
+// Each row looked up through the engine: found as the row says, a class reference only when
+// found, and no exception left pending.
+inline void expectLookups(JNIEnv* e, const std::vector<LookupRow>& rows) {
+    for (const LookupRow& row : rows) {
+        SCOPED_TRACE(row.method);
+        engine::jni::StaticMethodInfo info;
+        EXPECT_EQ(engine::jni::findStaticMethod(info, row.cls, row.method, row.sig), row.found);
+        EXPECT_EQ(info.classID != nullptr, row.found);
+        if (info.classID) e->DeleteLocalRef(info.classID);
+        EXPECT_FALSE(e->ExceptionCheck());
+    }
 }
 
 }  // namespace jvm

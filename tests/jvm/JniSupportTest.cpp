@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/jni/JniSupport.h"
+#include "jvm/HostCall.h"
 #include "jvm/HostKeys.h"
 #include "support/jvm/JvmTest.h"
 
@@ -308,29 +309,14 @@ TEST_F(JniSupportTest, MissingRulesReadFromAList) {
     EXPECT_EQ(seam::markMissingFromList(
                   "QYAndroidDevice.getUmengChannel, AndroidAdManager.*,QYAndroidDevice.getAppid()Ljava/lang/String;,,"),
               3);
-    struct Row {
-        const char* cls;
-        const char* method;
-        const char* sig;
-        bool found;
-    };
-    const Row rows[] = {
-        {kDeviceClass, "getUmengChannel", kStringSig, false},
-        {kDeviceClass, "getAppid", kStringSig, false},
-        {kDeviceClass, "getDeviceName", kStringSig, true},
-        {kDeviceClass, "onEvent", "(Ljava/lang/String;)V", true},
-        {kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I", false},
-        {kBridgeClass, "Notify_CloseAd", "(I)V", false},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.method);
-        jni::StaticMethodInfo info;
-        bool found = jni::findStaticMethod(info, row.cls, row.method, row.sig);
-        EXPECT_EQ(found, row.found);
-        EXPECT_EQ(info.classID != nullptr, row.found);
-        if (found) env()->DeleteLocalRef(info.classID);
-        EXPECT_FALSE(env()->ExceptionCheck());
-    }
+    expectLookups(env(), {
+                             {kDeviceClass, "getUmengChannel", kStringSig, false},
+                             {kDeviceClass, "getAppid", kStringSig, false},
+                             {kDeviceClass, "getDeviceName", kStringSig, true},
+                             {kDeviceClass, "onEvent", "(Ljava/lang/String;)V", true},
+                             {kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I", false},
+                             {kBridgeClass, "Notify_CloseAd", "(I)V", false},
+                         });
     seam::clearMissing();
     jni::StaticMethodInfo info;
     EXPECT_TRUE(jni::findStaticMethod(info, kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I"));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/jni/JniSupport.h"
+#include "jvm/HostCall.h"
 #include "jvm/HostKeys.h"
 #include "support/jvm/JvmEnvironment.h"
 #include "support/jvm/JvmTest.h"
@@ -11,26 +12,12 @@ namespace jvm {
 namespace {
 
 TEST(MissingFromTheEnvironment, RulesAreReadWhenTheLibraryLoads) {
-    struct Row {
-        const char* cls;
-        const char* method;
-        const char* sig;
-        bool found;
-    };
-    const Row rows[] = {
-        {kDeviceClass, "getUmengChannel", "()Ljava/lang/String;", false},
-        {kDeviceClass, "getAppid", "()Ljava/lang/String;", true},
-        {kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I", false},
-        {kBridgeClass, "Notify_CloseAd", "(I)V", false},
-    };
-    JNIEnv* e = env();
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.method);
-        engine::jni::StaticMethodInfo info;
-        EXPECT_EQ(engine::jni::findStaticMethod(info, row.cls, row.method, row.sig), row.found);
-        if (info.classID) e->DeleteLocalRef(info.classID);
-        EXPECT_FALSE(e->ExceptionCheck());
-    }
+    expectLookups(env(), {
+                             {kDeviceClass, "getUmengChannel", "()Ljava/lang/String;", false},
+                             {kDeviceClass, "getAppid", "()Ljava/lang/String;", true},
+                             {kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I", false},
+                             {kBridgeClass, "Notify_CloseAd", "(I)V", false},
+                         });
     EXPECT_EQ(checkLog(), "");
 }
 
