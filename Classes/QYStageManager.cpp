@@ -92,6 +92,9 @@ void QYStageManager::closeDatabases() {
 }
 
 void QYStageManager::initStageData() {
+    // The invalid-stage query reads the protocol manager's request head on the worker; the
+    // manager is made here on the main thread if the launch has not made it yet.
+    QYRegisterManager::Instance();
     openDatabases();
     loadStageDataFromFile(m_playing_stage_index);
     m_total_stage_index = m_stage_list->count();

@@ -89,6 +89,11 @@ protected:
         dir.mkdir("package/audio");
         StoredSettings::shared().resetForTests();
         engine::Clock::set(kNow);
+        // The loads make the process's protocol manager; its own worker traffic (its refresh, and
+        // the facts re-read it queues for the main thread while the worker waits) is no part of
+        // these tests.
+        QYRegisterManager::Instance();
+        QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
         QYThreadManager::Instance()->resetForTests();
         freshStart();
     }
@@ -619,11 +624,7 @@ class InvalidStages : public StageList {
 protected:
     void SetUp() override {
         StageList::SetUp();
-        // The protocol manager's own worker traffic (its refresh, and the facts re-read it queues
-        // for the main thread while the worker waits) is no part of these tests.
         QYRegisterManager* protocol = QYRegisterManager::Instance();
-        QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
-        QYThreadManager::Instance()->resetForTests();
         savedHost = protocol->getBaseConfigInfo()->m_commonhost;
         protocol->getBaseConfigInfo()->m_commonhost = server.host();
         QYBackThread::setAppFactSources([] { return std::string("app"); }, [] { return std::string("channel"); });
