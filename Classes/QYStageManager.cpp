@@ -46,7 +46,9 @@ unsigned randomBelow(unsigned n) {
     return arc4random() % n;
 }
 
-QYDrawStageInfo* stageAt(const engine::Array* list, int index) { return static_cast<QYDrawStageInfo*>(list->at(index)); }
+QYDrawStageInfo* stageAt(const engine::Array* list, int index) {
+    return static_cast<QYDrawStageInfo*>(list->at(index));
+}
 
 // Moves the last record of from to the end of to.
 void moveLast(engine::Array* from, engine::Array* to) {
@@ -54,7 +56,6 @@ void moveLast(engine::Array* from, engine::Array* to) {
     to->add(record);
     record->release();
 }
-
 
 }  // namespace
 
