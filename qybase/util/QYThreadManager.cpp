@@ -398,17 +398,10 @@ QYThreadManager::QYThreadManager()
 QYThreadManager::~QYThreadManager() {
     shutdownAtExit();
     QYDownloadManager::setAnswerHandoff(nullptr);
-    if (!m_workerJoined) return;  // the worker may still use everything below
-    delete m_thread;
-    m_thread = nullptr;
-    std::vector<engine::RefCounted*> records;
-    m_mainQueue->takeAll(records);
-    for (engine::RefCounted* record : records) record->release();
-    m_mainQueue->release();
-    m_mainQueue = nullptr;
-    // The refresh target is a process-lifetime manager that may already be gone; its
-    // reference is left as it is.
-    m_refreshTarget = nullptr;
+    // This runs during static destruction: the targets of records still queued (other managers
+    // of the process, such as the facts refresh target) may already be gone, so the worker, its
+    // queues and the main queue are left as they are rather than released into destroyed
+    // objects.
 }
 
 void QYThreadManager::installAnswerHandoff() {
