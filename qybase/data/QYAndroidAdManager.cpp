@@ -40,6 +40,19 @@ jint truncatedCoordinate(double value) {
     return static_cast<jint>(value);
 }
 
+// A bridge method that answers an int: the answer, logged with resultFormat; or, when the host
+// lacks the method (or it threw), missingLine and the neutral value missing.
+template <class... A>
+int hostInt(JavaStaticCall& call, const char* resultFormat, const char* missingLine, int missing, A... args) {
+    jint answer = 0;
+    if (!call.callInt(answer, args...)) {
+        engine::log("%s", missingLine);
+        return missing;
+    }
+    engine::log(resultFormat, static_cast<int>(answer));
+    return answer;
+}
+
 double adSide(const char* method, int screenType) {
     JavaStaticCall call(kDevice, method, "(I)D");
     double answer = 0;
@@ -72,14 +85,10 @@ int QYAndroidAdManager::AddAdInPosition(int screenType, int alignment, int adTyp
                 screenType, alignment, adType, masked(key1).c_str(), masked(key2).c_str());
     JavaStaticCall call(kBridge, "Notify_StartAdByDirection",
                         "(IIILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I");
-    jint adId = 0;
-    if (!call.callInt(adId, static_cast<jint>(screenType), static_cast<jint>(alignment), static_cast<jint>(adType),
-                      call.text(key1), call.text(key2), call.text(name))) {
-        engine::log("jni:此函数不存在");
-        return -1;  // no ad was opened; 0 would name one of the host's ads
-    }
-    engine::log("AddAdInPosition 开始开启广告了 返回了 %d", static_cast<int>(adId));
-    return adId;
+    // Without the method no ad was opened; 0 would name one of the host's ads.
+    return hostInt(call, "AddAdInPosition 开始开启广告了 返回了 %d", "jni:此函数不存在", -1, static_cast<jint>(screenType),
+                   static_cast<jint>(alignment), static_cast<jint>(adType), call.text(key1), call.text(key2),
+                   call.text(name));
 }
 
 int QYAndroidAdManager::AddAdInPosition(int screenType, double x, double y, int adType, const std::string& key1,
@@ -91,63 +100,38 @@ int QYAndroidAdManager::AddAdInPosition(int screenType, double x, double y, int 
                 masked(key2).c_str());
     JavaStaticCall call(kBridge, "Notify_StartAdByPosition",
                         "(IIIILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I");
-    jint adId = 0;
-    if (!call.callInt(adId, static_cast<jint>(screenType), ix, iy, static_cast<jint>(adType), call.text(key1),
-                      call.text(key2), call.text(name))) {
-        engine::log("jni:此函数不存在");
-        return -1;
-    }
-    engine::log("AddAdInPosition2 开始开启广告了 返回了 %d", static_cast<int>(adId));
-    return adId;
+    return hostInt(call, "AddAdInPosition2 开始开启广告了 返回了 %d", "jni:此函数不存在", -1, static_cast<jint>(screenType),
+                   ix, iy, static_cast<jint>(adType), call.text(key1), call.text(key2), call.text(name));
 }
 
 int QYAndroidAdManager::reopen_ad(int adId, int adType, const std::string& key1, const std::string& key2) {
     engine::log("QYAndroidAdManager::reopen_ad ad_id=%d,adtype=%d skey1=%s skey2=%s", adId, adType,
                 masked(key1).c_str(), masked(key2).c_str());
     JavaStaticCall call(kBridge, "Notify_reOpenAd", "(IILjava/lang/String;Ljava/lang/String;)I");
-    jint answer = 0;
-    if (!call.callInt(answer, static_cast<jint>(adId), static_cast<jint>(adType), call.text(key1), call.text(key2))) {
-        engine::log("QYAndroidAdManager::reopen_ad jni:此函数不存在");
-        return 0;
-    }
-    engine::log("QYAndroidAdManager::reopen_ad 开始开启广告了 返回了 %d", static_cast<int>(answer));
-    return answer;
+    return hostInt(call, "QYAndroidAdManager::reopen_ad 开始开启广告了 返回了 %d",
+                   "QYAndroidAdManager::reopen_ad jni:此函数不存在", 0, static_cast<jint>(adId), static_cast<jint>(adType),
+                   call.text(key1), call.text(key2));
 }
 
 int QYAndroidAdManager::isFullAdInited(int adType) {
     engine::log("QYAndroidAdManager::isFullAdSucc adtype=%d", adType);
     JavaStaticCall call(kBridge, "Notify_isFullAdInited", "(I)I");
-    jint answer = 0;
-    if (!call.callInt(answer, static_cast<jint>(adType))) {
-        engine::log("QYAndroidAdManager::isFullAdInited jni:此函数不存在");
-        return 0;
-    }
-    engine::log("QYAndroidAdManager::isFullAdInited   返回了 %d", static_cast<int>(answer));
-    return answer;
+    return hostInt(call, "QYAndroidAdManager::isFullAdInited   返回了 %d",
+                   "QYAndroidAdManager::isFullAdInited jni:此函数不存在", 0, static_cast<jint>(adType));
 }
 
 int QYAndroidAdManager::initFullAd(int adType, const std::string& key1, const std::string& key2) {
     JavaStaticCall call(kBridge, "Notify_InitFullAd", "(ILjava/lang/String;Ljava/lang/String;)I");
-    jint answer = 0;
-    if (!call.callInt(answer, static_cast<jint>(adType), call.text(key1), call.text(key2))) {
-        engine::log("initFullAd jni:此函数不存在");
-        return 0;
-    }
-    engine::log("initFullAd 开始开启广告了 返回了 %d", static_cast<int>(answer));
-    return answer;
+    return hostInt(call, "initFullAd 开始开启广告了 返回了 %d", "initFullAd jni:此函数不存在", 0, static_cast<jint>(adType),
+                   call.text(key1), call.text(key2));
 }
 
 int QYAndroidAdManager::InitAdWall(int adType, const std::string& id1, const std::string& id2) {
     engine::log("QYAndroidAdManager::InitAdWall adtype=%d skey1=%s skey2=%s", adType, masked(id1).c_str(),
                 masked(id2).c_str());
     JavaStaticCall call(kBridge, "Notify_InitWallAd", "(ILjava/lang/String;Ljava/lang/String;)I");
-    jint answer = 0;
-    if (!call.callInt(answer, static_cast<jint>(adType), call.text(id1), call.text(id2))) {
-        engine::log("QYAndroidAdManager::InitAdWall jni:此函数不存在");
-        return 0;
-    }
-    engine::log("QYAndroidAdManager::InitAdWall   返回了 %d", static_cast<int>(answer));
-    return answer;
+    return hostInt(call, "QYAndroidAdManager::InitAdWall   返回了 %d", "QYAndroidAdManager::InitAdWall jni:此函数不存在", 0,
+                   static_cast<jint>(adType), call.text(id1), call.text(id2));
 }
 
 bool QYAndroidAdManager::closeAd(int adId) {
@@ -423,12 +407,7 @@ JNIEXPORT jint JNICALL Java_com_tovarine_base_AndroidAdManager_nativeGeTuiGetCid
         QYRegisterManager* server = QYRegisterManager::Instance();
         engine::log("Java_com_tovarine_base_AndroidAdManager_nativeGeTuiGetCid cid=%s QYRegisterManager::Instance()=%p",
                     id.c_str(), static_cast<void*>(server));
-        // An empty id would replace a real token still to be reported.
-        if (id.empty()) {
-            engine::log("nativeGeTuiGetCid: an empty client id is ignored");
-            return;
-        }
-        server->setCurDeviceToken(id);
+        server->setCurDeviceToken(id);  // ignores an empty id
     });
     return 0;
 }

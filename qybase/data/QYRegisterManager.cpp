@@ -64,10 +64,11 @@ std::string textOf(engine::RefCounted* object) {
     return text != nullptr ? text->str() : std::string();
 }
 
-// The recommended-apps manager joins the launch and the refresh here once it exists: made at
-// construction (it loads its stored list), asked to refresh its list after the registration.
-void createRecommendedApps() {}
-void loadRecommendedApps() {}
+// Where the recommended-apps manager joins the launch (made at construction, loading its stored
+// list) and the refresh (its list fetched after the registration). It is not part of this build
+// yet: both places only say so.
+void createRecommendedApps() { engine::log("QYRegisterManager: no recommended-apps manager in this build"); }
+void loadRecommendedApps() { engine::log("QYRegisterManager: no recommended-apps list to refresh in this build"); }
 
 }  // namespace
 
@@ -87,6 +88,7 @@ void QYRegisterManager::construct(bool processInstance) {
     m_server_params = new engine::Dictionary();
     m_last_register_time = 0;
     m_last_conf_time = 0;
+    m_process_instance = processInstance;
     if (processInstance) {
         markNotHeap();  // a function-local static: never deleted by a release
         QYThreadManager::Instance()->setAppFactsRefresh(this, engine::handler(&QYRegisterManager::goInitBack));
@@ -104,6 +106,8 @@ void QYRegisterManager::construct(bool processInstance) {
 }
 
 QYRegisterManager::~QYRegisterManager() {
+    // The waiting worker must not queue the facts refresh on a manager that is gone.
+    if (m_process_instance) QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
     delete m_record;
     m_record = nullptr;
     QYNotifyManager::Instance()->unregisterNotify(this);
@@ -176,16 +180,17 @@ void QYRegisterManager::setSleeperForTests(Sleeper sleeper) {
 
 // ---- configuration getters
 
-std::string QYRegisterManager::configText(const std::string& key, bool& fromServer) {
-    fromServer = false;
+bool QYRegisterManager::serverText(const std::string& key, std::string& text) {
     engine::RefCounted* value = m_server_params->get(key);
-    if (value == nullptr) return "";
-    fromServer = true;
-    return textOf(value);
+    if (value == nullptr) return false;
+    text = textOf(value);
+    return true;
 }
 
-std::string QYRegisterManager::parameterText(const std::string& key, int line) {
-    std::string text = interior::QYLocalizationFileManager::Instance()->localizedStringForKey(key, "NULL", "AppParameter");
+std::string QYRegisterManager::configText(const std::string& key, int line) {
+    std::string text;
+    if (serverText(key, text)) return text;
+    text = interior::QYLocalizationFileManager::Instance()->localizedStringForKey(key, "NULL", "AppParameter");
     // In neither the server's values nor the built-in table: a broken build.
     if (text == "NULL") engine::fatalAssert(kSourcePath, line);
     return text;
@@ -193,33 +198,23 @@ std::string QYRegisterManager::parameterText(const std::string& key, int line) {
 
 int QYRegisterManager::getConfigInt(const std::string& key, int defaultValue) {
     if (m_server_params == nullptr) return defaultValue;
-    bool fromServer = false;
-    std::string text = configText(key, fromServer);
-    if (!fromServer) text = parameterText(key, kLineConfigInt);
-    return CUtils::toInt(text);
+    return CUtils::toInt(configText(key, kLineConfigInt));
 }
 
 std::string QYRegisterManager::getConfigString(const std::string& key, const std::string& defaultValue) {
     if (m_server_params == nullptr) return defaultValue;
-    bool fromServer = false;
-    std::string text = configText(key, fromServer);
-    if (!fromServer) text = parameterText(key, kLineConfigString);
-    return text;
+    return configText(key, kLineConfigString);
 }
 
 double QYRegisterManager::getConfigDouble(const std::string& key, double defaultValue) {
     if (m_server_params == nullptr) return defaultValue;
-    bool fromServer = false;
-    std::string text = configText(key, fromServer);
-    if (!fromServer) text = parameterText(key, kLineConfigDouble);
-    return std::strtod(text.c_str(), nullptr);
+    return std::strtod(configText(key, kLineConfigDouble).c_str(), nullptr);
 }
 
 int QYRegisterManager::getConfigIntOnlyServer(const std::string& key, int defaultValue) {
-    if (m_server_params == nullptr) return defaultValue;
-    bool fromServer = false;
-    std::string text = configText(key, fromServer);
-    return fromServer ? CUtils::toInt(text) : defaultValue;
+    std::string text;
+    if (m_server_params == nullptr || !serverText(key, text)) return defaultValue;
+    return CUtils::toInt(text);
 }
 
 // ---- request head and device pairs
@@ -294,15 +289,22 @@ void QYRegisterManager::updateConfig(engine::RefCounted* /*unused*/) {
 int QYRegisterManager::overHosts(int (QYRegisterManager::*exchange)(const std::string& host)) {
     const std::string first = ProductSettings::get("server.host.first");
     const std::string second = ProductSettings::get("server.host.second");
+    // Once the worker is told to stop, the app is ending: no further host is asked (an exchange
+    // can hold the worker for the network's time-outs while the process exits).
+    auto ask = [this, exchange](const std::string& host) {
+        if (!Thread::isExit()) return (this->*exchange)(host);
+        engine::log("QYRegisterManager: the worker is stopping; %s is not asked", host.c_str());
+        return 0;
+    };
     int result = 0;
     for (int pass = 1; pass <= kPasses; ++pass) {
-        result = (this->*exchange)(first);
+        result = ask(first);
         if (result >= 1) return result;
-        result = (this->*exchange)(second);
+        result = ask(second);
         if (result >= 1) return result;
         sleepSeconds(10 * pass);
     }
-    return (this->*exchange)(ProductSettings::get("server.host.fallback"));
+    return ask(ProductSettings::get("server.host.fallback"));
 }
 
 int QYRegisterManager::updateConfigFromNet() { return overHosts(&QYRegisterManager::updateConfigFromNet); }
@@ -481,6 +483,11 @@ void QYRegisterManager::appRegisterFinish(engine::RefCounted* object) {
 // ---- tokens, login streak, listener
 
 void QYRegisterManager::setCurDeviceToken(const std::string& token) {
+    // An empty id would replace a real token still to be reported.
+    if (token.empty()) {
+        engine::log("QYRegisterManager::setCurDeviceToken an empty token is ignored");
+        return;
+    }
     {
         CScopeGuard guard(m_lock);
         if (token == m_reported_token) {

@@ -92,7 +92,8 @@ public:
     // a JSON array.
     bool parseServerConfig(const std::string& text);
 
-    // A new push client id (main thread): kept as the token to report, and a refresh queued.
+    // A new push client id (main thread): kept as the token to report, and a refresh queued. An
+    // empty id, or the one already reported, changes nothing.
     void setCurDeviceToken(const std::string& token);
     // Main thread, queued by the worker while it waits for the app id: the host's facts again.
     void goInitBack(engine::RefCounted* unused);
@@ -141,8 +142,9 @@ private:
     void sendEvent(const std::string& eventId, const std::string& label);
     void sleepSeconds(int seconds);
     void queueRefresh();
-    std::string configText(const std::string& key, bool& fromServer);
-    std::string parameterText(const std::string& key, int line);  // "AppParameter", or the assertion
+    bool serverText(const std::string& key, std::string& text);  // the server's value, if any
+    // The server's value, else "AppParameter"'s; in neither, the assertion at line.
+    std::string configText(const std::string& key, int line);
 
     std::string m_reported_token;  // "reported.device.token"
     std::string m_pending_token;   // "need.report.device.token"
@@ -156,4 +158,5 @@ private:
     engine::Dictionary* m_server_params;  // key -> engine::String, from the last accepted "CONF"
     int64_t m_last_register_time;
     int64_t m_last_conf_time;      // "base.update.conf.time"
+    bool m_process_instance;       // the worker's target for the host's facts
 };

@@ -20,15 +20,17 @@ std::string STADRange::getadName(int type) {
     }
 }
 
-int STADRange::getADTypeByName(const std::string& name) {
+AD_SHOW_TYPE STADRange::getADTypeByName(const std::string& name) {
     static const struct {
         const char* name;
-        int type;
+        AD_SHOW_TYPE type;
     } kNetworks[] = {
-        {"", 1},      {"iad", 3},   {"gad", 2},    {"mediation", 102}, {"dom", 11},    {"ader", 13},  {"anwo2", 14},
-        {"sage", 15}, {"inmb", 16}, {"vpon", 17}, {"bidu", 19},       {"mongo", 101}, {"guomob", 80},
+        {"", AD_SHOW_NONE},        {"iad", AD_SHOW_IAD},   {"gad", AD_SHOW_GAD},   {"mediation", AD_SHOW_MEDIATION},
+        {"dom", AD_SHOW_DOM},      {"ader", AD_SHOW_ADER}, {"anwo2", AD_SHOW_ANWO2}, {"sage", AD_SHOW_SAGE},
+        {"inmb", AD_SHOW_INMB},    {"vpon", AD_SHOW_VPON}, {"bidu", AD_SHOW_BIDU}, {"mongo", AD_SHOW_MONGO},
+        {"guomob", AD_SHOW_GUOMOB},
     };
     for (const auto& network : kNetworks)
         if (name == network.name) return network.type;
-    return 1;
+    return AD_SHOW_NONE;
 }

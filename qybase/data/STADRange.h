@@ -4,12 +4,11 @@
 // server gave it. The registration record keeps two lists of these and hands out copies; an entry
 // with every default is the "none" entry, the order to open no ad.
 //
-// Network numbers are the ad model's (1 none, 2 "gad", 3 "iad", 11 "dom", 13 "ader", 14 "anwo2",
-// 15 "sage", 16 "inmb", 17 "vpon", 19 "bidu", 24 mobfox, 80 "guomob", 101 "mongo", 102
-// "mediation").
+// The networks are the ad model's AD_SHOW_TYPE.
 
 #include <string>
 
+#include "data/QYAdModel.h"
 #include "engine/RefCounted.h"
 
 class STADRange : private engine::RefCounted {
@@ -20,11 +19,11 @@ public:
 
     std::string getadName() const { return getadName(adtype); }  // the log name of the entry's network
     static std::string getadName(int type);                       // "none", "gad1", ... "unknow"
-    static int getADTypeByName(const std::string& name);          // a server name; any other gives 1
+    static AD_SHOW_TYPE getADTypeByName(const std::string& name); // a server name; any other: none
     void formatKey() {}
 
     int index = 0;   // position among the entries accepted from the same list
-    int adtype = 1;  // the network (1 none)
+    AD_SHOW_TYPE adtype = AD_SHOW_NONE;  // the network
     int begin = 0;   // start of the weight range (inclusive)
     int end = 0;     // end of the weight range (exclusive)
     std::string key1;

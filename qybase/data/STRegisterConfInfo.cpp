@@ -120,7 +120,7 @@ bool STRegisterConfInfo::loadConf() {
     m_img = cache->get("base.headimg", 0);
     m_apphost = cache->get("base.ghost", firstHost());
     m_commonhost = cache->get("base.apphost", firstHost());
-    m_ad = cache->get("base.adtype", 0);
+    m_ad = static_cast<AD_SHOW_TYPE>(cache->get("base.adtype", 0));
     // A host too short to be one, or not of the host[:port] form, is the first host again.
     if (m_apphost.size() < 2 || !isValidHost(m_apphost)) m_apphost = firstHost();
     if (m_commonhost.size() < 2 || !isValidHost(m_commonhost)) m_commonhost = firstHost();
@@ -190,7 +190,7 @@ bool STRegisterConfInfo::parse_from_json(const Json::Value& answer) {
     }
     std::string adName;
     if (J::stringMember(answer, "ad", adName, false)) m_ad = STADRange::getADTypeByName(adName);
-    if (m_ad == 0) m_ad = 1;
+    if (m_ad == 0) m_ad = AD_SHOW_NONE;
     truthMember(answer, "smflag", m_smflag);
     for (const KeyField& key : kKeyFields) J::stringMember(answer, key.name, this->*key.field, true);
     J::intMember(answer, "walladtype", m_walladtype);
@@ -229,8 +229,8 @@ int STRegisterConfInfo::parseADRangeInfo(std::vector<STADRange>& list, const Jso
             engine::log("STRegisterConfInfo::parseADRangeInfo parse json ad is null");
             continue;
         }
-        int type = STADRange::getADTypeByName(name);
-        if (fullScreenOnly && type == 13) {
+        AD_SHOW_TYPE type = STADRange::getADTypeByName(name);
+        if (fullScreenOnly && type == AD_SHOW_ADER) {
             engine::log("STRegisterConfInfo::parseADRangeInfo adtype not suppose full ad");
             continue;
         }
@@ -250,18 +250,18 @@ int STRegisterConfInfo::parseADRangeInfo(std::vector<STADRange>& list, const Jso
     return total;
 }
 
-STADRange STRegisterConfInfo::getADTypeByPercent() { return getADTypeByPercent(1); }
+STADRange STRegisterConfInfo::getADTypeByPercent() { return getADTypeByPercent(AD_SHOW_NONE); }
 
-STADRange STRegisterConfInfo::getRectADTypeByPercent() { return getRectADTypeByPercent(1); }
+STADRange STRegisterConfInfo::getRectADTypeByPercent() { return getRectADTypeByPercent(AD_SHOW_NONE); }
 
 namespace {
 
 // The entries of every network but none and except, re-based one after the other.
-std::vector<STADRange> withoutNetwork(const std::vector<STADRange>& list, int except, int& sum) {
+std::vector<STADRange> withoutNetwork(const std::vector<STADRange>& list, AD_SHOW_TYPE except, int& sum) {
     std::vector<STADRange> out;
     sum = 0;
     for (const STADRange& entry : list) {
-        if (entry.adtype == 1 || entry.adtype == except) continue;
+        if (entry.adtype == AD_SHOW_NONE || entry.adtype == except) continue;
         STADRange copy = entry;
         int weight = entry.end - entry.begin;
         copy.begin = sum;
@@ -274,34 +274,35 @@ std::vector<STADRange> withoutNetwork(const std::vector<STADRange>& list, int ex
 
 }  // namespace
 
-STADRange STRegisterConfInfo::getADTypeByPercent(int except) {
+STADRange STRegisterConfInfo::getADTypeByPercent(AD_SHOW_TYPE except) {
     if (needNoShowAd()) return STADRange();
     engine::log("STRegisterConfInfo::getADTypeByPercent exceptAdType=%d", except);
-    if (m_ad_percent_info_array.empty() || m_total_weight_ad_num <= 0) {
-        engine::log("STRegisterConfInfo::getADTypeByPercent eorr m_ad_percent_info_array.size() =%d "
-                    "m_total_weight_ad_num=%d",
-                    static_cast<int>(m_ad_percent_info_array.size()), m_total_weight_ad_num);
-        return STADRange();
-    }
-    if (except == 1) return getADTypeByArray(m_ad_percent_info_array, m_total_weight_ad_num);
-    int sum = 0;
-    std::vector<STADRange> rest = withoutNetwork(m_ad_percent_info_array, except, sum);
-    if (sum == 0) {
-        engine::log("getADTypeByPercent 但是total num=0");
-        return STADRange();
-    }
-    return getADTypeByArray(rest, sum);
+    return drawFrom(m_ad_percent_info_array, m_total_weight_ad_num, except, true);
 }
 
-STADRange STRegisterConfInfo::getRectADTypeByPercent(int except) {
+STADRange STRegisterConfInfo::getRectADTypeByPercent(AD_SHOW_TYPE except) {
     if (needNoShowAd()) return STADRange();
     engine::log("STRegisterConfInfo::getRectADTypeByPercent exceptAdType=%d m_rect_ad_percent_info_array.size()=%d",
                 except, static_cast<int>(m_rect_ad_percent_info_array.size()));
-    if (m_rect_ad_percent_info_array.empty() || m_total_weight_rect_ad_num <= 0) return STADRange();
-    if (except == 1) return getADTypeByArray(m_rect_ad_percent_info_array, m_total_weight_rect_ad_num);
+    return drawFrom(m_rect_ad_percent_info_array, m_total_weight_rect_ad_num, except, false);
+}
+
+STADRange STRegisterConfInfo::drawFrom(const std::vector<STADRange>& list, int total, AD_SHOW_TYPE except,
+                                       bool banner) {
+    if (list.empty() || total <= 0) {
+        if (banner)
+            engine::log("STRegisterConfInfo::getADTypeByPercent eorr m_ad_percent_info_array.size() =%d "
+                        "m_total_weight_ad_num=%d",
+                        static_cast<int>(list.size()), total);
+        return STADRange();
+    }
+    if (except == AD_SHOW_NONE) return getADTypeByArray(list, total);
     int sum = 0;
-    std::vector<STADRange> rest = withoutNetwork(m_rect_ad_percent_info_array, except, sum);
-    if (sum == 0) return STADRange();
+    std::vector<STADRange> rest = withoutNetwork(list, except, sum);
+    if (sum == 0) {
+        if (banner) engine::log("getADTypeByPercent 但是total num=0");
+        return STADRange();
+    }
     return getADTypeByArray(rest, sum);
 }
 
@@ -337,10 +338,10 @@ STADRange STRegisterConfInfo::getRectAdRetryType(int i) {
     return entry;
 }
 
-std::string STRegisterConfInfo::findKey(int type, int screen, int start, bool first) {
-    const std::vector<STADRange>* list = screen == 0   ? &m_ad_percent_info_array
-                                         : screen == 1 ? &m_rect_ad_percent_info_array
-                                                       : nullptr;
+std::string STRegisterConfInfo::findKey(AD_SHOW_TYPE type, AD_SCREEN_TYPE screen, int start, bool first) {
+    const std::vector<STADRange>* list = screen == AD_SCREEN_BANNER ? &m_ad_percent_info_array
+                                         : screen == AD_SCREEN_RECT ? &m_rect_ad_percent_info_array
+                                                                    : nullptr;
     std::string key;
     if (list != nullptr && !list->empty()) {
         long long n = static_cast<long long>(list->size());
@@ -356,32 +357,36 @@ std::string STRegisterConfInfo::findKey(int type, int screen, int start, bool fi
     return key;
 }
 
-std::string STRegisterConfInfo::getAdKey1(int type, int screen, int start) { return findKey(type, screen, start, true); }
+std::string STRegisterConfInfo::getAdKey1(AD_SHOW_TYPE type, AD_SCREEN_TYPE screen, int start) {
+    return findKey(type, screen, start, true);
+}
 
-std::string STRegisterConfInfo::getAdKey2(int type, int screen, int start) { return findKey(type, screen, start, false); }
+std::string STRegisterConfInfo::getAdKey2(AD_SHOW_TYPE type, AD_SCREEN_TYPE screen, int start) {
+    return findKey(type, screen, start, false);
+}
 
-std::string STRegisterConfInfo::getAdKey1(int type) {
+std::string STRegisterConfInfo::getAdKey1(AD_SHOW_TYPE type) {
     switch (type) {
-        case 2: return m_admkeyph;  // "admkeypa" would be the tablet's; this platform has none
-        case 11: return m_dmkey;
-        case 13: return m_aderkey;
-        case 14: return m_anwo2;
-        case 15: return m_sage;
-        case 16: return m_inmbkey;
-        case 17: return m_vpon;
-        case 19: return m_bdukey;
-        case 24: return m_mobfox;
-        case 80: return m_net80_key;
-        case 101: return m_mongo;
-        case 102: return DeviceUtils::isIPad() ? m_mediation_pad : m_mediation_phn;
+        case AD_SHOW_GAD: return m_admkeyph;  // "admkeypa" would be the tablet's; this platform has none
+        case AD_SHOW_DOM: return m_dmkey;
+        case AD_SHOW_ADER: return m_aderkey;
+        case AD_SHOW_ANWO2: return m_anwo2;
+        case AD_SHOW_SAGE: return m_sage;
+        case AD_SHOW_INMB: return m_inmbkey;
+        case AD_SHOW_VPON: return m_vpon;
+        case AD_SHOW_BIDU: return m_bdukey;
+        case AD_SHOW_MOBFOX: return m_mobfox;
+        case AD_SHOW_GUOMOB: return m_net80_key;
+        case AD_SHOW_MONGO: return m_mongo;
+        case AD_SHOW_MEDIATION: return DeviceUtils::isIPad() ? m_mediation_pad : m_mediation_phn;
         default: return "";
     }
 }
 
-std::string STRegisterConfInfo::getAdKey2(int type) {
+std::string STRegisterConfInfo::getAdKey2(AD_SHOW_TYPE type) {
     switch (type) {
-        case 11: return m_dmv;
-        case 19: return m_bdusrt;
+        case AD_SHOW_DOM: return m_dmv;
+        case AD_SHOW_BIDU: return m_bdusrt;
         default: return "";
     }
 }

@@ -32,9 +32,9 @@ public:
     // The weighted choice: a banner network, or a pop-up / full-screen one. except (1 = none)
     // leaves one network out of the draw.
     STADRange getADTypeByPercent();
-    STADRange getADTypeByPercent(int except);
+    STADRange getADTypeByPercent(AD_SHOW_TYPE except);
     STADRange getRectADTypeByPercent();
-    STADRange getRectADTypeByPercent(int except);
+    STADRange getRectADTypeByPercent(AD_SHOW_TYPE except);
     // The entry whose range holds a random number below total; the none entry when none does.
     STADRange getADTypeByArray(const std::vector<STADRange>& list, int total);
     STADRange getRetryAdType(int i);      // banner entry i, or none
@@ -42,13 +42,13 @@ public:
 
     // The keys of a network: from the first entry of that network in the list of the screen type
     // (0 banner, 1 pop-up), searching from position start on, else the network's default key.
-    std::string getAdKey1(int type, int screen, int start);
-    std::string getAdKey2(int type, int screen, int start);
-    std::string getAdKey1(int type);  // the default keys
-    std::string getAdKey2(int type);
+    std::string getAdKey1(AD_SHOW_TYPE type, AD_SCREEN_TYPE screen, int start);
+    std::string getAdKey2(AD_SHOW_TYPE type, AD_SCREEN_TYPE screen, int start);
+    std::string getAdKey1(AD_SHOW_TYPE type);  // the default keys
+    std::string getAdKey2(AD_SHOW_TYPE type);
 
     bool needNoShowAd();              // coins were ever bought ("buycoin" > 0)
-    bool isSupposeFullAD(int type) { return type != 13; }
+    bool isSupposeFullAD(AD_SHOW_TYPE type) { return type != AD_SHOW_ADER; }
     bool needUpdateApp();             // "cversion" is a higher version than the app's
 
     // A host the later commands may use: host[:port], the host of letters, digits, '.' and '-',
@@ -75,7 +75,7 @@ public:
     std::string m_costversionurl;
     std::string m_apphost;     // the application host (stored as "base.ghost")
     std::string m_commonhost;  // the common host of the request head (stored as "base.apphost")
-    int m_ad = 0;
+    AD_SHOW_TYPE m_ad = AD_SHOW_NONE;
     bool m_adclose = true;
     bool m_smflag = false;
     int m_augad = 1;
@@ -109,7 +109,9 @@ public:
 private:
     // Fills list from the array; the result is the list's total weight.
     int parseADRangeInfo(std::vector<STADRange>& list, const Json::Value& array, bool fullScreenOnly);
-    std::string findKey(int type, int screen, int start, bool first);
+    std::string findKey(AD_SHOW_TYPE type, AD_SCREEN_TYPE screen, int start, bool first);
+    // The weighted choice over one list (banner: with the banner form's log lines).
+    STADRange drawFrom(const std::vector<STADRange>& list, int total, AD_SHOW_TYPE except, bool banner);
     static std::string firstHost();
 
     std::string m_net80_key;  // the built-in key of network 80

@@ -320,6 +320,14 @@ TEST_F(RegisterTest, NewPushIdIsReportedWithTheNextRegistration) {
     EXPECT_EQ(commands(server(0), "CONF").size(), 2u) << "a refresh was queued";
     EXPECT_EQ(commands(server(0), "APPUPDATE").size(), 1u);
 
+    // An empty id (the push service had none) neither replaces it nor queues a refresh.
+    log_.clear();
+    manager->setCurDeviceToken("");
+    settle();
+    EXPECT_TRUE(log_.contains("QYRegisterManager::setCurDeviceToken an empty token is ignored"));
+    EXPECT_EQ(cache()->get("need.report.device.token", std::string()), "cid-1");
+    EXPECT_EQ(commands(server(0), "CONF").size(), 2u);
+
     engine::Clock::set(start + 150);
     manager->setCurDeviceToken("cid-2");
     settle();

@@ -34,7 +34,7 @@ TEST(STADRange, ServerNamesGiveTheirNetworksAndAnyOtherNone) {
 TEST(STADRange, DefaultIsTheNoneEntryAndCopiesKeepEveryField) {
     STADRange none;
     EXPECT_EQ(none.index, 0);
-    EXPECT_EQ(none.adtype, 1);
+    EXPECT_EQ(none.adtype, AD_SHOW_NONE);
     EXPECT_EQ(none.begin, 0);
     EXPECT_EQ(none.end, 0);
     EXPECT_EQ(none.key1, "");
@@ -42,7 +42,7 @@ TEST(STADRange, DefaultIsTheNoneEntryAndCopiesKeepEveryField) {
 
     STADRange entry;
     entry.index = 3;
-    entry.adtype = 19;
+    entry.adtype = AD_SHOW_BIDU;
     entry.begin = 30;
     entry.end = 100;
     entry.key1 = "k1";
@@ -52,7 +52,7 @@ TEST(STADRange, DefaultIsTheNoneEntryAndCopiesKeepEveryField) {
     assigned = entry;
     for (const STADRange* e : {&copy, &assigned}) {
         EXPECT_EQ(e->index, 3);
-        EXPECT_EQ(e->adtype, 19);
+        EXPECT_EQ(e->adtype, AD_SHOW_BIDU);
         EXPECT_EQ(e->begin, 30);
         EXPECT_EQ(e->end, 100);
         EXPECT_EQ(e->key1, "k1");

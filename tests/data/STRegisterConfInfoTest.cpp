@@ -69,7 +69,7 @@ TEST_F(RecordTest, AnswerFieldsFollowTheirRules) {
              EXPECT_EQ(r.m_costversionurl, "http://cost.example/");
              EXPECT_EQ(r.m_apphost, "app.example:8080");
              EXPECT_EQ(r.m_commonhost, "common.example:8080");
-             EXPECT_EQ(r.m_ad, 2);
+             EXPECT_EQ(r.m_ad, AD_SHOW_GAD);
              EXPECT_FALSE(r.m_adclose);
              EXPECT_TRUE(r.m_smflag);
              EXPECT_EQ(r.m_augad, 2);
@@ -95,7 +95,7 @@ TEST_F(RecordTest, AnswerFieldsFollowTheirRules) {
              EXPECT_EQ(r.m_msg, "欢迎");
              EXPECT_EQ(r.m_cversion, "2.6");
              EXPECT_EQ(r.m_commonhost, "common.example:8080");
-             EXPECT_EQ(r.m_ad, 2);
+             EXPECT_EQ(r.m_ad, AD_SHOW_GAD);
              EXPECT_TRUE(r.m_smflag);
              EXPECT_EQ(r.m_bdusrt, "server-bdusrt");
              EXPECT_EQ(r.m_walladtype, 3) << "the wall keys are still set";
@@ -113,7 +113,7 @@ TEST_F(RecordTest, AnswerFieldsFollowTheirRules) {
              EXPECT_TRUE(r.m_adclose);
              EXPECT_TRUE(r.m_smflag);
              EXPECT_EQ(r.m_nick, "");
-             EXPECT_EQ(r.m_ad, 2);
+             EXPECT_EQ(r.m_ad, AD_SHOW_GAD);
              EXPECT_EQ(r.m_walladtype, 3);
              EXPECT_EQ(r.m_bdukey, "server-bdukey");
              EXPECT_EQ(r.m_notify_space, 0);
@@ -127,9 +127,9 @@ TEST_F(RecordTest, AnswerFieldsFollowTheirRules) {
              EXPECT_EQ(r.m_bdukey, ProductSettings::get("ad.default.bdukey"));
              EXPECT_EQ(r.m_commonhost, ProductSettings::get("server.host.first"));
          }},
-        {"no network 0: it becomes none", {"{}"}, [](const STRegisterConfInfo& r) { EXPECT_EQ(r.m_ad, 1); }},
+        {"no network 0: it becomes none", {"{}"}, [](const STRegisterConfInfo& r) { EXPECT_EQ(r.m_ad, AD_SHOW_NONE); }},
         {"an unknown network name is none", {R"({"ad":"other"})"}, [](const STRegisterConfInfo& r) {
-             EXPECT_EQ(r.m_ad, 1);
+             EXPECT_EQ(r.m_ad, AD_SHOW_NONE);
          }},
         {"the wall type is 1 without wall keys", {R"({"walladtype":5})"}, [](const STRegisterConfInfo& r) {
              EXPECT_EQ(r.m_walladtype, 1);
@@ -254,20 +254,20 @@ TEST_F(RecordTest, DrawFrequenciesFollowTheWeights) {
     struct Row {
         const char* name;
         std::string answer;
-        int except;  // 1: the plain draw
+        AD_SHOW_TYPE except;  // none: the plain draw
         std::map<int, double> shares;  // network -> expected share of the draws
     } rows[] = {
-        {"30 and 70", R"([{"ad":"gad","p":30},{"ad":"bidu","p":70}])", 1, {{2, 0.3}, {19, 0.7}}},
-        {"a weight of 0 is never drawn", R"([{"ad":"gad","p":0},{"ad":"bidu","p":50},{"ad":"mongo","p":50}])", 1,
+        {"30 and 70", R"([{"ad":"gad","p":30},{"ad":"bidu","p":70}])", AD_SHOW_NONE, {{2, 0.3}, {19, 0.7}}},
+        {"a weight of 0 is never drawn", R"([{"ad":"gad","p":0},{"ad":"bidu","p":50},{"ad":"mongo","p":50}])", AD_SHOW_NONE,
          {{19, 0.5}, {101, 0.5}}},
-        {"a negative weight is never drawn", R"([{"ad":"gad","p":-40},{"ad":"bidu","p":60},{"ad":"vpon","p":20}])", 1,
+        {"a negative weight is never drawn", R"([{"ad":"gad","p":-40},{"ad":"bidu","p":60},{"ad":"vpon","p":20}])", AD_SHOW_NONE,
          {{19, 0.75}, {17, 0.25}}},
-        {"an unknown name opens none", R"([{"ad":"other","p":20},{"ad":"gad","p":80}])", 1, {{1, 0.2}, {2, 0.8}}},
-        {"every weight 0", R"([{"ad":"gad","p":0},{"ad":"bidu","p":0}])", 1, {{1, 1.0}}},
-        {"one network left out, and none", R"([{"ad":"other","p":20},{"ad":"gad","p":30},{"ad":"bidu","p":50}])", 19,
+        {"an unknown name opens none", R"([{"ad":"other","p":20},{"ad":"gad","p":80}])", AD_SHOW_NONE, {{1, 0.2}, {2, 0.8}}},
+        {"every weight 0", R"([{"ad":"gad","p":0},{"ad":"bidu","p":0}])", AD_SHOW_NONE, {{1, 1.0}}},
+        {"one network left out, and none", R"([{"ad":"other","p":20},{"ad":"gad","p":30},{"ad":"bidu","p":50}])", AD_SHOW_BIDU,
          {{2, 1.0}}},
-        {"leaving out the only network", R"([{"ad":"gad","p":30}])", 2, {{1, 1.0}}},
-        {"three networks", R"([{"ad":"gad","p":1},{"ad":"bidu","p":2},{"ad":"vpon","p":7}])", 1,
+        {"leaving out the only network", R"([{"ad":"gad","p":30}])", AD_SHOW_GAD, {{1, 1.0}}},
+        {"three networks", R"([{"ad":"gad","p":1},{"ad":"bidu","p":2},{"ad":"vpon","p":7}])", AD_SHOW_NONE,
          {{2, 0.1}, {19, 0.2}, {17, 0.7}}},
     };
     const int draws = 5000;
@@ -303,7 +303,7 @@ TEST_F(RecordTest, NoAdIsDrawnOnceCoinsWereBought) {
     EXPECT_TRUE(record.needNoShowAd());
     EXPECT_EQ(record.getADTypeByPercent().adtype, 1);
     EXPECT_EQ(record.getRectADTypeByPercent().adtype, 1);
-    EXPECT_EQ(record.getADTypeByPercent(2).adtype, 1);
+    EXPECT_EQ(record.getADTypeByPercent(AD_SHOW_GAD).adtype, AD_SHOW_NONE);
     EXPECT_TRUE(log_.contains("buy coin:1"));
 }
 
@@ -332,21 +332,24 @@ TEST_F(RecordTest, KeysComeFromTheEntryElseTheNetworksDefault) {
     auto setting = [](const char* name) { return ProductSettings::get(name); };
     struct Row {
         const char* name;
-        int type, screen, start;
+        AD_SHOW_TYPE type;
+        AD_SCREEN_TYPE screen;
+        int start;
         std::string key1, key2;
     } rows[] = {
-        {"first gad entry", 2, 0, 0, "g1", ""},
-        {"from the retried position on", 2, 0, 1, "g2", "g2b"},
-        {"past the end wraps around", 2, 0, 3, "g1", ""},
-        {"a negative start wraps around", 2, 0, -1, "g2", "g2b"},
-        {"empty keys fall back to the defaults", 19, 0, 0, setting("ad.default.bdukey"), setting("ad.default.bdusrt")},
-        {"the full-screen list", 101, 1, 0, "m1", ""},
-        {"not in the banner list", 101, 0, 0, record.m_mongo, ""},
-        {"no list for another screen", 2, 2, 0, setting("ad.default.admkeyph"), ""},
-        {"network 80", 80, 0, 0, setting("ad.default.net80"), ""},
-        {"mediation on a phone", 102, 1, 0, setting("ad.default.mediation_phn"), ""},
-        {"dom", 11, 0, 0, setting("ad.default.dmkey"), setting("ad.default.dmv")},
-        {"iad has no key", 3, 0, 0, "", ""},
+        {"first gad entry", AD_SHOW_GAD, AD_SCREEN_BANNER, 0, "g1", ""},
+        {"from the retried position on", AD_SHOW_GAD, AD_SCREEN_BANNER, 1, "g2", "g2b"},
+        {"past the end wraps around", AD_SHOW_GAD, AD_SCREEN_BANNER, 3, "g1", ""},
+        {"a negative start wraps around", AD_SHOW_GAD, AD_SCREEN_BANNER, -1, "g2", "g2b"},
+        {"empty keys fall back to the defaults", AD_SHOW_BIDU, AD_SCREEN_BANNER, 0, setting("ad.default.bdukey"),
+         setting("ad.default.bdusrt")},
+        {"the full-screen list", AD_SHOW_MONGO, AD_SCREEN_RECT, 0, "m1", ""},
+        {"not in the banner list", AD_SHOW_MONGO, AD_SCREEN_BANNER, 0, record.m_mongo, ""},
+        {"no list for another screen", AD_SHOW_GAD, AD_SCREEN_FULL, 0, setting("ad.default.admkeyph"), ""},
+        {"network 80", AD_SHOW_GUOMOB, AD_SCREEN_BANNER, 0, setting("ad.default.net80"), ""},
+        {"mediation on a phone", AD_SHOW_MEDIATION, AD_SCREEN_RECT, 0, setting("ad.default.mediation_phn"), ""},
+        {"dom", AD_SHOW_DOM, AD_SCREEN_BANNER, 0, setting("ad.default.dmkey"), setting("ad.default.dmv")},
+        {"iad has no key", AD_SHOW_IAD, AD_SCREEN_BANNER, 0, "", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -356,9 +359,10 @@ TEST_F(RecordTest, KeysComeFromTheEntryElseTheNetworksDefault) {
     EXPECT_EQ(setting("ad.default.net80"), "k52w91m4rat807");
 
     STRegisterConfInfo empty;
-    EXPECT_EQ(empty.getAdKey1(2, 0, 7), setting("ad.default.admkeyph")) << "no list: no position to compute";
-    EXPECT_TRUE(empty.isSupposeFullAD(101));
-    EXPECT_FALSE(empty.isSupposeFullAD(13));
+    EXPECT_EQ(empty.getAdKey1(AD_SHOW_GAD, AD_SCREEN_BANNER, 7), setting("ad.default.admkeyph"))
+        << "no list: no position to compute";
+    EXPECT_TRUE(empty.isSupposeFullAD(AD_SHOW_MONGO));
+    EXPECT_FALSE(empty.isSupposeFullAD(AD_SHOW_ADER));
 }
 
 TEST_F(RecordTest, HostsMustBeHostAndPort) {
@@ -414,9 +418,9 @@ TEST_F(RecordTest, MongoKeyDefaultsToTheApplicationsMediationId) {
     ProductApp app;
     STRegisterConfInfo record;
     EXPECT_EQ(record.m_mongo, ProductSettings::get("mediation.id.default"));
-    EXPECT_EQ(record.getAdKey1(101), ProductSettings::get("mediation.id.default"));
+    EXPECT_EQ(record.getAdKey1(AD_SHOW_MONGO), ProductSettings::get("mediation.id.default"));
     record.parse_from_json(json(R"({"mongo":"server-mongo"})"));
-    EXPECT_EQ(record.getAdKey1(101, 0, 0), "server-mongo");
+    EXPECT_EQ(record.getAdKey1(AD_SHOW_MONGO, AD_SCREEN_BANNER, 0), "server-mongo");
 }
 
 TEST_F(RecordTest, StoredAnswerIsAppliedAtTheNextLaunch) {

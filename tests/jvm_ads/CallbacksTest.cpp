@@ -262,8 +262,8 @@ TEST_F(CallbacksTest, APushClientIdBecomesTheTokenToReportOnTheMainThread) {
              pointerText(QYRegisterManager::Instance())},
         {"the id already reported", "nativeGeTuiGetCid \"cid-reported\"", "cid-0001", "reported"},
         {"an empty id keeps the token to report", "nativeGeTuiGetCid \"\"", "cid-0001",
-         "nativeGeTuiGetCid: an empty client id is ignored"},
-        {"a null id", "nativeGeTuiGetCid null", "cid-0001", "nativeGeTuiGetCid: an empty client id is ignored"},
+         "QYRegisterManager::setCurDeviceToken an empty token is ignored"},
+        {"a null id", "nativeGeTuiGetCid null", "cid-0001", "QYRegisterManager::setCurDeviceToken an empty token is ignored"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
