@@ -67,6 +67,9 @@ QYStageManager::QYStageManager()
       m_stage_db(nullptr),
       m_order_path(engine::String::format("%spassname.ini", engine::FileUtils::shared().writablePath().c_str())) {
     m_order_path->retain();
+    // The invalid-stage query reads the protocol manager's request head on the worker; the
+    // manager is made here, on the main thread, if the launch has not made it yet.
+    QYRegisterManager::Instance();
     updateinvalidimages();
 }
 
@@ -93,9 +96,6 @@ void QYStageManager::closeDatabases() {
 }
 
 void QYStageManager::initStageData() {
-    // The invalid-stage query reads the protocol manager's request head on the worker; the
-    // manager is made here on the main thread if the launch has not made it yet.
-    QYRegisterManager::Instance();
     openDatabases();
     loadStageDataFromFile(m_playing_stage_index);
     m_total_stage_index = m_stage_list->count();

@@ -16,16 +16,22 @@ bool QYShopManagerBase::loadPurchaseConf() {
     return false;
 }
 
-int QYShopManagerBase::parse_wall_ad() { return 0; }
+int QYShopManagerBase::parse_wall_ad() {
+    engine::log("QYShopManagerBase::parse_wall_ad: no offer walls in this build");
+    return 0;
+}
 
-void QYShopManagerBase::addExternTask() {}
+void QYShopManagerBase::addExternTask() { engine::log("QYShopManagerBase::addExternTask: no tasks in this build"); }
 
 void QYShopManagerBase::mongo_add_more_wall_ad(int n) {
     engine::log("增加 %d 个芒果广告墙", n);
     engine::log("QYShopManagerBase::mongo_add_more_wall_ad: no offer walls in this build");
 }
 
-ShopTaskInfo* QYShopManagerBase::createTaskInfoByKey(const std::string& /*key*/) { return nullptr; }
+ShopTaskInfo* QYShopManagerBase::createTaskInfoByKey(const std::string& key) {
+    engine::log("QYShopManagerBase::createTaskInfoByKey %s: no tasks in this build", key.c_str());
+    return nullptr;
+}
 
 void QYShopManagerBase::addNotification(const std::string& notifydata, const std::string& sboxmsg, int ndelaysec,
                                         const std::string& skey, int repeattype) {

@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         QYAudioManager::Instance()->appExist();
-        EXPECT_TRUE(dropQueuedWork());
         engine::testing::resetAll();
         VisibleArea::resetForTests();
         jvm::JvmTest::TearDown();

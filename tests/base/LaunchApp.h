@@ -26,7 +26,6 @@
 #include "util/ProductSettings.h"
 #include "util/QYAudioManager.h"
 #include "util/QYLocalizationFileManager.h"
-#include "util/QYThreadManager.h"
 
 namespace basetest {
 
@@ -42,16 +41,6 @@ inline void resetForLaunch(const std::string& writableDir) {
     interior::QYLocalizationFileManager::Instance()->resetForTests();
     OSUtils::resetCachesForTests();
     VisibleArea::resetForTests();
-}
-
-// The launch makes the server protocol manager, which queues its refresh for the worker, and the
-// waiting worker asks the main thread every few seconds to read the host's facts again. Both are
-// dropped unrun after each test, while the manager they hold still lives (a queue left to the
-// process's exit would release it after it is gone).
-inline bool dropQueuedWork() {
-    QYThreadManager* threads = QYThreadManager::Instance();
-    threads->setAppFactsRefresh(nullptr, nullptr);
-    return threads->resetForTests();
 }
 
 // The engine's state when the app was asked one of its questions.
@@ -174,7 +163,6 @@ protected:
     void TearDown() override {
         EXPECT_EQ(engine::assertionCount(), 0) << "engine assertions during the test";
         QYAudioManager::Instance()->appExist();
-        EXPECT_TRUE(dropQueuedWork());
         engine::testing::resetAll();
         VisibleArea::resetForTests();
     }

@@ -11,7 +11,6 @@
 #include "engine/StoredSettings.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/QYLocalizationFileManager.h"
-#include "util/QYThreadManager.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -499,13 +498,6 @@ TEST_F(StageStore, LocalizationReadsTheChoiceThroughTheApplication) {
 // manager; an empty table afterwards.
 class FullAdRule : public StageStore {
 protected:
-    void SetUp() override {
-        StageStore::SetUp();
-        // The protocol manager's own worker traffic is no part of these tests.
-        QYRegisterManager::Instance();
-        QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
-        QYThreadManager::Instance()->resetForTests();
-    }
     void TearDown() override {
         QYRegisterManager::Instance()->parseServerConfig("[]");
         StageStore::TearDown();

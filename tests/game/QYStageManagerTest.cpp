@@ -89,11 +89,9 @@ protected:
         dir.mkdir("package/audio");
         StoredSettings::shared().resetForTests();
         engine::Clock::set(kNow);
-        // The loads make the process's protocol manager; its own worker traffic (its refresh, and
-        // the facts re-read it queues for the main thread while the worker waits) is no part of
-        // these tests.
+        // The stage manager makes the process's protocol manager, whose refresh would go to the
+        // product's hosts once the worker runs: it is dropped unrun.
         QYRegisterManager::Instance();
-        QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
         QYThreadManager::Instance()->resetForTests();
         freshStart();
     }

@@ -9,17 +9,12 @@
 namespace shoptest {
 namespace {
 
-// The game's values come from the configuration getters, whose server protocol manager queues
-// its first refresh on the worker, where it waits for the host's app id for ever. The queued
-// call is dropped while its target still lives, and the worker joined, before the process ends.
-void dropWorkerQueues() {
-    QYThreadManager::Instance()->resetForTests();
-    QYThreadManager::Instance()->shutdown(5.0);
-}
-
+// The game's values come from the configuration getters, whose server protocol manager starts
+// the worker, which waits for the host's app id for ever. No hand-off drain runs here, so the
+// exit handler that joins the worker is never registered: the suite joins it itself.
 class WorkerQueues : public ::testing::Environment {
 public:
-    void TearDown() override { dropWorkerQueues(); }
+    void TearDown() override { QYThreadManager::Instance()->shutdown(5.0); }
 };
 
 const auto* const g_workerQueues = ::testing::AddGlobalTestEnvironment(new WorkerQueues);
