@@ -6,6 +6,10 @@
 // thread. Every entry but nativeConfigure must come from it; a call from any other thread is
 // ignored and logged. No C++ exception from the game's code crosses into the VM: it is logged
 // and the entry gives its neutral answer.
+//
+// The application object is the host's: one made before the surface exists is launched. A host
+// may instead name one in the system property "tovarine.app" (read at configure time); it is
+// then made on the GL thread just before the launch, if no application exists by then.
 #include <cxxabi.h>
 
 #include <atomic>
@@ -16,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopGameApp.h"
 #include "com_tovarine_engine_GameSurface.h"
 #include "engine/Application.h"
 #include "engine/BackKeyDispatcher.h"
@@ -38,6 +43,7 @@ constexpr double kFirstFrameSeconds = 1.0 / 60.0;
 struct SurfaceState {
     std::atomic<bool> surfaceCreated{false};
     std::atomic<std::thread::id> glThread{};
+    std::string appName;  // the application the host named; set at configure time, before the GL thread
     // GL thread only.
     engine::Application* app = nullptr;  // the launched application
     bool launched = false;
@@ -86,6 +92,20 @@ void reportScenesEntered() {
             log("GameSurface: scene entered and left within one frame (tag %d)", trace[i].tag);
     }
     s.traceSeen = trace.size();
+}
+
+// A system property of the host's VM; "" when it is unset or cannot be read.
+std::string systemProperty(JNIEnv* env, const char* name) {
+    using engine::jni::LocalRef;
+    LocalRef<jclass> system(env, env->FindClass("java/lang/System"));
+    if (engine::jni::checkAndClearException(env, "GameSurface FindClass System") || !system) return "";
+    jmethodID get = env->GetStaticMethodID(system.get(), "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    if (engine::jni::checkAndClearException(env, "GameSurface getProperty") || !get) return "";
+    LocalRef<jstring> key(env, engine::jni::newJavaString(env, name));
+    if (!key) return "";
+    LocalRef<jstring> value(env, static_cast<jstring>(env->CallStaticObjectMethod(system.get(), get, key.get())));
+    if (engine::jni::checkAndClearException(env, "GameSurface getProperty()")) return "";
+    return engine::jni::toUtf8(env, value.get());
 }
 
 // Runs an entry's work, keeping any exception on this side of the VM; `neutral` is the answer then.
@@ -181,6 +201,9 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeConfigure(JNIE
     if (!language.empty()) engine::Application::setLanguageCode(language);
     log("GameSurface.nativeConfigure: resources %s, writable %s, language %s", files.packageRoot().c_str(),
         files.writablePath().c_str(), engine::Application::currentLanguageCode().c_str());
+    state().appName = systemProperty(env, "tovarine.app");
+    if (!state().appName.empty())
+        log("GameSurface.nativeConfigure: application \"%s\" asked for", state().appName.c_str());
 }
 
 JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated(JNIEnv*, jclass, jint width,
@@ -198,6 +221,8 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated
     s.surfaceCreated.store(true);
     engine::setMainThread();
     engine::Director::shared();  // made on the GL thread
+    if (!engine::Application::shared() && !s.appName.empty())
+        guarded("nativeSurfaceCreated", [&] { DesktopGameApp::createNamed(s.appName); });
     s.app = engine::Application::shared();
     if (!s.app) {
         log("GameSurface.nativeSurfaceCreated %dx%d: no application object to launch", static_cast<int>(width),

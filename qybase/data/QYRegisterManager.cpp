@@ -291,11 +291,7 @@ int QYRegisterManager::overHosts(int (QYRegisterManager::*exchange)(const std::s
     const std::string second = ProductSettings::get("server.host.second");
     // Once the worker is told to stop, the app is ending: no further host is asked (an exchange
     // can hold the worker for the network's time-outs while the process exits).
-    auto ask = [this, exchange](const std::string& host) {
-        if (!Thread::isExit()) return (this->*exchange)(host);
-        engine::log("QYRegisterManager: the worker is stopping; %s is not asked", host.c_str());
-        return 0;
-    };
+    auto ask = [this, exchange](const std::string& host) { return Thread::isExit() ? 0 : (this->*exchange)(host); };
     int result = 0;
     for (int pass = 1; pass <= kPasses; ++pass) {
         result = ask(first);
@@ -304,7 +300,9 @@ int QYRegisterManager::overHosts(int (QYRegisterManager::*exchange)(const std::s
         if (result >= 1) return result;
         sleepSeconds(10 * pass);
     }
-    return ask(ProductSettings::get("server.host.fallback"));
+    result = ask(ProductSettings::get("server.host.fallback"));
+    if (Thread::isExit()) engine::log("QYRegisterManager: the worker is stopping; no further host is asked");
+    return result;
 }
 
 int QYRegisterManager::updateConfigFromNet() { return overHosts(&QYRegisterManager::updateConfigFromNet); }

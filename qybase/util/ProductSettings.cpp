@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -57,16 +58,15 @@ std::string ProductSettings::mask(const std::string& value) {
     return value.substr(0, keep) + "…";
 }
 
-void ProductSettings::loadLocked() {
-    if (loaded_) return;
-    loaded_ = true;
-    values_.clear();
+namespace {
 
+// The packaged file's text values into values.
+void readSettingsFile(std::unordered_map<std::string, std::string>& values) {
     engine::FileUtils& files = engine::FileUtils::shared();
-    std::string path = files.fullPath(kFileName);
+    std::string path = files.fullPath(ProductSettings::kFileName);
     std::string text;
     if (!files.readFile(path, text)) {
-        engine::log("ProductSettings: missing %s", kFileName);
+        engine::log("ProductSettings: missing %s", ProductSettings::kFileName);
         return;
     }
 
@@ -77,11 +77,11 @@ void ProductSettings::loadLocked() {
     Json::Value root;
     std::string errors;
     if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-        engine::log("ProductSettings: %s is not JSON: %s", kFileName, errors.c_str());
+        engine::log("ProductSettings: %s is not JSON: %s", ProductSettings::kFileName, errors.c_str());
         return;
     }
     if (!root.isObject()) {
-        engine::log("ProductSettings: %s is not an object", kFileName);
+        engine::log("ProductSettings: %s is not an object", ProductSettings::kFileName);
         return;
     }
     std::set<std::string> secretValues;
@@ -91,13 +91,52 @@ void ProductSettings::loadLocked() {
             engine::log("ProductSettings: setting %s is not a text, skipped", name.c_str());
             continue;
         }
-        values_[name] = value.asString();
-        if (isSecretName(name) && !values_[name].empty()) secretValues.insert(values_[name]);
+        values[name] = value.asString();
+        if (ProductSettings::isSecretName(name) && !values[name].empty()) secretValues.insert(values[name]);
     }
     for (const std::string& name : root.getMemberNames()) {
-        auto it = values_.find(name);
-        if (it == values_.end()) continue;
+        auto it = values.find(name);
+        if (it == values.end()) continue;
         bool hidden = secretValues.count(it->second) != 0;
         engine::log("ProductSettings: %s=%s", name.c_str(), hidden ? "(hidden)" : it->second.c_str());
     }
+}
+
+#if TOVARINE_TEST_SEAMS
+// A desktop run's own values, "name=value,name=value" in TOVARINE_PRODUCT_SETTINGS (a local
+// configuration server, say), over those of the file.
+void applyOverrides(std::unordered_map<std::string, std::string>& values) {
+    const char* list = std::getenv("TOVARINE_PRODUCT_SETTINGS");
+    if (!list) return;
+    std::string text = list;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        std::string item = text.substr(start, end - start);
+        start = end + 1;
+        if (item.empty()) continue;
+        size_t eq = item.find('=');
+        if (eq == 0 || eq == std::string::npos) {
+            engine::log("ProductSettings: TOVARINE_PRODUCT_SETTINGS item \"%s\" is not name=value, skipped", item.c_str());
+            continue;
+        }
+        std::string name = item.substr(0, eq);
+        values[name] = item.substr(eq + 1);
+        engine::log("ProductSettings: %s=%s from TOVARINE_PRODUCT_SETTINGS", name.c_str(),
+                    ProductSettings::isSecretName(name) ? "(hidden)" : values[name].c_str());
+    }
+}
+#endif
+
+}  // namespace
+
+void ProductSettings::loadLocked() {
+    if (loaded_) return;
+    loaded_ = true;
+    values_.clear();
+    readSettingsFile(values_);
+#if TOVARINE_TEST_SEAMS
+    applyOverrides(values_);
+#endif
 }

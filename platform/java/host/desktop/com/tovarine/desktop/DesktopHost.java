@@ -23,11 +23,12 @@ import java.util.Set;
  * <pre>
  * DesktopHost --lib libgame.so --res resources/ --data run/ [--size 720x1280] [--lang zh]
  *             [--frames 600] [--realtime] [--script run.txt] [--answer KEY=VALUE]...
- *             [--missing Class.method,...] [--picture FILE] [--exit]
+ *             [--missing Class.method,...] [--picture FILE] [--app NAME] [--exit]
  * </pre>
  *
  * <p>--picture writes the screen of the last frame stepped as a PNG (before the end of the game
- * that --exit asks for); a relative path is under the data directory.
+ * that --exit asks for); a relative path is under the data directory. --app names the
+ * application object the library makes and launches ("desktop"); without it, none is launched.
  */
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
@@ -44,6 +45,7 @@ public final class DesktopHost {
     private boolean exit;
     private String missing;
     private String picture;
+    private String app;
     private final RunScript script = new RunScript();
     private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl"));
 
@@ -105,6 +107,7 @@ public final class DesktopHost {
             }
             case "--missing": missing = v; break;
             case "--picture": picture = v; break;
+            case "--app": app = v; break;
             default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
@@ -124,6 +127,7 @@ public final class DesktopHost {
             hostThreads.add(r.thread);
         }
         if (missing != null) System.setProperty("tovarine.jni.missing", missing);
+        if (app != null) System.setProperty("tovarine.app", app);
 
         Set<String> before = new HashSet<>(Arrays.asList(Jvm.liveThreads()));
         NativeLoader.load(lib);
@@ -147,8 +151,10 @@ public final class DesktopHost {
         HostThreads.awaitIdle(5000);
         HostThreads.stop();
         String[] calls = Script.calls("");
+        String[] threads = Script.threadsOf("");
         System.out.println("desktop: Java-host calls (" + calls.length + "):");
-        for (String c : calls) System.out.println("  " + c);
+        for (int i = 0; i < calls.length; i++)
+            System.out.println("  " + (i < threads.length ? "[" + threads[i] + "] " : "") + calls[i]);
 
         List<String> natives = nativeThreads(before);
         long deadline = System.currentTimeMillis() + 5000;
