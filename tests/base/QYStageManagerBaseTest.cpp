@@ -159,7 +159,9 @@ TEST_F(StageStore, LoadReadsTheStoredProgress) {
         {"playing stored", {{"maxopen.stage_0", "7"}, {"playing.stage.index_0", "3"}}, 7, 3, 0, ""},
         // The first load knows no stage count yet, so a high value is taken as stored.
         {"highest above the count", {{"maxopen.stage_0", "250"}}, 250, 250, 0, ""},
-        {"share counter and date", {{"share.help.times", "4"}, {"last.coin.share", "2023-11-13"}}, 0, 0, 4, "2023-11-13"},
+        {"share counter and yesterday's date", {{"share.help.times", "4"}, {"last.coin.share", "2023-11-13"}}, 0, 0, 4,
+         "2023-11-13"},
+        {"today's date", {{"last.coin.share", "2023-11-14"}}, 0, 0, 0, "2023-11-14"},
         {"texts that are no numbers", {{"maxopen.stage_0", "abc"}, {"share.help.times", "9x"}}, 0, 0, 9, ""},
     };
     for (const Row& row : rows) {
@@ -441,6 +443,22 @@ TEST_F(StageStore, SharesAreCountedAndTheRewardDayKept) {
     EXPECT_FALSE(again->todayhaveShared());
     engine::Clock::set(kNow);
     EXPECT_TRUE(again->todayhaveShared());
+}
+
+TEST_F(StageStore, EveryShareStartIsCountedAndTheWeChatSceneKept) {
+    auto s = loadedStore();
+    engine::RefCounted* target = new engine::RefCounted();
+    s->goShareWeiXin(QY_WXSceneCircle, false, target, nullptr);
+    EXPECT_EQ(s->getShareTimes(), 1);
+    EXPECT_EQ(s->getLastWeixinScene(), QY_WXSceneCircle);
+    EXPECT_EQ(target->retainCount(), 2) << "the share's callback target is held";
+    s->goShareWeiXin(QY_WXSceneFriend, false, nullptr, nullptr);
+    EXPECT_EQ(s->getLastWeixinScene(), QY_WXSceneFriend);
+    EXPECT_EQ(target->retainCount(), 1) << "replaced by the next share";
+    s->goShareWeiBo("text");
+    EXPECT_EQ(s->getShareTimes(), 3);
+    EXPECT_EQ(cache->get("share.help.times", 0), 3) << "stored at once";
+    target->release();
 }
 
 TEST_F(StageStore, ShareCallbackTargetIsHeldUntilReplaced) {

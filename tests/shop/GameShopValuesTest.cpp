@@ -96,7 +96,7 @@ TEST_F(GameShopValuesTest, ANewPlayerOfTheGameStartsWithTheConfiguredCoins) {
             Owned<QYShopManager> game;
             game->load();
             bool fresh = game->get_coin_num() == 150 && !cache()->haskey(kCoinKey);
-            dropWorkerQueues();
+            QYThreadManager::Instance()->shutdown(5.0);  // the worker, before exit
             std::exit(fresh ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
