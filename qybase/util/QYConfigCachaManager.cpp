@@ -4,6 +4,7 @@
 #include "engine/StoredSettings.h"
 #include "util/CScopeGuard.h"
 #include "util/CUtils.h"
+#include "util/QYThreadManager.h"
 
 #include <json/json.h>
 
@@ -39,6 +40,8 @@ bool textMember(const Json::Value& element, const char* name, std::string& out) 
 }  // namespace
 
 QYConfigCachaManager::QYConfigCachaManager() { loadConf(); }
+
+bool QYConfigCachaManager::leftAtExit() { return !QYThreadManager::workerEndedAtExit(); }
 
 bool QYConfigCachaManager::loadConf() {
     CScopeGuard guard(m_mutex);

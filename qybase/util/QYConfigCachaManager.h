@@ -26,6 +26,9 @@ public:
     void putString(const std::string& value, const std::string& key, bool saveNow = false);
     void putInt(int value, const std::string& key, bool saveNow = false);
 
+    // Left undestroyed at exit while the worker thread, which reads and saves it too, still runs.
+    static bool leftAtExit();
+
 protected:
     QYConfigCachaManager();
 

@@ -5,6 +5,7 @@
 #include "util/CScopeGuard.h"
 #include "util/QYDownLoadInfo.h"
 #include "util/QYFileManager.h"
+#include "util/QYThreadManager.h"
 
 #include <curl/curl.h>
 
@@ -16,8 +17,17 @@ namespace {
 constexpr long kConnectTimeout = 15;  // seconds
 constexpr long kLowSpeedTime = 60;    // seconds below 1 byte/s before giving up
 
-std::mutex g_handoffMutex;
-QYDownloadManager::AnswerHandoff g_handoff;
+// How answers reach the main thread. Never destroyed: a worker still inside an exchange at exit
+// hands its answer over afterwards.
+struct Handoff {
+    std::mutex mutex;
+    QYDownloadManager::AnswerHandoff handoff;
+};
+
+Handoff& handoffState() {
+    static Handoff* state = new Handoff;
+    return *state;
+}
 
 }  // namespace
 
@@ -25,6 +35,8 @@ QYDownloadManager::QYDownloadManager()
     : m_curl(nullptr), m_connectTimeout(kConnectTimeout), m_lowSpeedTime(kLowSpeedTime) {}
 
 QYDownloadManager::~QYDownloadManager() { curl_global_cleanup(); }
+
+bool QYDownloadManager::leftAtExit() { return !QYThreadManager::workerEndedAtExit(); }
 
 bool QYDownloadManager::download_file(std::string& out, const std::string& url) {
     return download_file(out, url, std::string());
@@ -60,8 +72,9 @@ bool QYDownloadManager::download_file(QYDownLoadInfo* info) {
         engine::String* text = new engine::String(ok ? answer : std::string());
         AnswerHandoff handoff;
         {
-            std::lock_guard<std::mutex> lock(g_handoffMutex);
-            handoff = g_handoff;
+            Handoff& state = handoffState();
+            std::lock_guard<std::mutex> lock(state.mutex);
+            handoff = state.handoff;
         }
         if (handoff) {
             handoff(info->target(), info->callback(), text);
@@ -110,8 +123,9 @@ std::string QYDownloadManager::formBody(const std::map<std::string, std::string>
 }
 
 void QYDownloadManager::setAnswerHandoff(AnswerHandoff handoff) {
-    std::lock_guard<std::mutex> lock(g_handoffMutex);
-    g_handoff = std::move(handoff);
+    Handoff& state = handoffState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.handoff = std::move(handoff);
 }
 
 #if TOVARINE_TEST_SEAMS

@@ -42,6 +42,9 @@ public:
                                              engine::String* answer)>;
     static void setAnswerHandoff(AnswerHandoff handoff);
 
+    // Left undestroyed at exit while the worker thread, which runs the exchanges, still runs.
+    static bool leftAtExit();
+
 #if TOVARINE_TEST_SEAMS
     // Shorter time-outs for tests (seconds); 0 restores the product values.
     void setTimeoutsForTests(long connectSeconds, long lowSpeedSeconds);
@@ -49,7 +52,7 @@ public:
 
 protected:
     QYDownloadManager();
-    ~QYDownloadManager();
+    ~QYDownloadManager();  // curl_global_cleanup
 
 private:
     // One exchange; also reports libcurl's result and the HTTP status for download records.

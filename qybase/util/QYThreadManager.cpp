@@ -87,6 +87,9 @@ void sleepWhileWaitingForFacts(int seconds, void (*defaultSleep)(double)) {
 
 void logMainStart() { engine::log("主线程开始执行"); }
 
+// The thread manager from its construction until its destruction at exit.
+std::atomic<QYThreadManager*> g_liveManager{nullptr};
+
 }  // namespace
 
 // ---- Thread
@@ -393,10 +396,13 @@ QYThreadManager::QYThreadManager()
     installAnswerHandoff();
     startWorker();
     scheduleDrainIfMain();
+    g_liveManager.store(this);
 }
 
+// Runs only once the worker has ended (see leftAtExit).
 QYThreadManager::~QYThreadManager() {
     shutdownAtExit();
+    g_liveManager.store(nullptr);
     QYDownloadManager::setAnswerHandoff(nullptr);
     // This runs during static destruction: the targets of records still queued (other managers
     // of the process, such as the facts refresh target) may already be gone, so the worker, its
@@ -547,9 +553,14 @@ bool QYThreadManager::shutdown(double timeoutSeconds) {
     return m_workerJoined;
 }
 
-void QYThreadManager::shutdownAtExit() {
+bool QYThreadManager::shutdownAtExit() {
     // After a wait that already ran out, exit does not wait again.
-    shutdown(m_gaveUp ? 0.0 : kExitWaitSeconds);
+    return shutdown(m_gaveUp ? 0.0 : kExitWaitSeconds);
+}
+
+bool QYThreadManager::workerEndedAtExit() {
+    QYThreadManager* manager = g_liveManager.load();
+    return manager == nullptr || manager->shutdownAtExit();
 }
 
 #if TOVARINE_TEST_SEAMS

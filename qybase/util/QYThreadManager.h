@@ -159,6 +159,12 @@ public:
     // when it ended and was joined; otherwise the worker and its queues stay allocated for good.
     bool shutdown(double timeoutSeconds = 5.0);
 
+    // At exit, whether the worker has ended (true also when there never was one): the first
+    // call waits for it as shutdown() does, later calls only look. The managers the worker uses
+    // (this one, the transport, the settings cache) are left undestroyed while it has not.
+    static bool workerEndedAtExit();
+    static bool leftAtExit() { return !workerEndedAtExit(); }
+
     QYBackThread* worker() const { return m_thread; }
     int queuedMainCalls() const;
 
@@ -177,7 +183,7 @@ private:
     void startWorker();
     void scheduleDrainIfMain();  // the drain is scheduled from the main thread only
     void queueAppFactsRefresh();
-    void shutdownAtExit();
+    bool shutdownAtExit();
 
     mutable CMutex m_mainLock;        // guards m_mainQueue and the refresh call
     engine::Array* m_mainQueue;       // QYBackScheduleNode; inserted at the front

@@ -4,6 +4,8 @@
 #include "util/QYThreadManager.h"
 
 #include "util/QYBackScheduleNode.h"
+#include "util/QYConfigCachaManager.h"
+#include "util/QYDownloadManager.h"
 #include "util/QYDownLoadInfo.h"
 
 #include "engine/Application.h"
@@ -18,6 +20,7 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -569,18 +572,59 @@ TEST_F(HandOff, ShutdownJoinsTheWorker) {
     EXPECT_EQ(manager->queuedMainCalls(), 1);
 }
 
-// The process exits cleanly even while the worker hangs inside a network exchange.
-TEST_F(HandOff, ExitWhileAnExchangeHangsIsClean) {
+// The exit test's worker task and what it found. The server is never destroyed: the task still
+// talks to it after every static destructor has run.
+struct ExitRun {
+    LoopbackServer* server = nullptr;
+    std::atomic<bool> armed{false};
+    std::atomic<int> found{0};  // 1: the settings cache still held its value; 2: it did not
+};
+ExitRun& exitRun() {
+    static ExitRun* run = new ExitRun;
+    return *run;
+}
+
+// On the worker: an exchange that hangs until the process is past its static destruction, then
+// the settings cache, as the worker's tasks read it.
+class ExitTask : public engine::RefCounted {
+public:
+    void run(engine::RefCounted* /*unused*/) {
+        std::string out;
+        QYDownloadManager::Instance()->download_file(out, exitRun().server->url("/hang"));
+        bool kept = QYConfigCachaManager::Instance()->get("exit.check", std::string()) == "kept";
+        exitRun().found = kept ? 1 : 2;
+    }
+};
+
+// Registered before any manager is made, so it runs after every manager's exit-time destruction.
+// The hung exchange ends now, and the worker goes on with the managers it uses.
+void afterStaticDestruction() {
+    ExitRun& run = exitRun();
+    if (!run.armed) return;
+    if (QYThreadManager::workerEndedAtExit()) std::_Exit(4);  // the thread manager was destroyed
+    run.server->releaseSilent();
+    for (int i = 0; i < 5000 && run.found == 0; ++i) usleep(1000);
+    std::_Exit(run.found == 1 ? 0 : 10 + run.found);
+}
+const bool g_afterStaticDestruction = (std::atexit(&afterStaticDestruction), true);
+
+// The process exits cleanly while the worker hangs inside a network exchange: the wait for it
+// runs out, and the managers it uses are left for it instead of being destroyed under it.
+TEST_F(HandOff, ExitWhileAnExchangeHangsLeavesTheWorkersManagers) {
+    ASSERT_TRUE(g_afterStaticDestruction);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            LoopbackServer server;
-            server.on("/hang", HttpAnswer::silent());
-            QYDownLoadInfo* info = new QYDownLoadInfo(server.url("/hang"), "", "", nullptr, nullptr);
-            manager->FuncDownFileToBack(info);
-            info->release();
-            if (!server.waitForRequests(1, std::chrono::seconds(5))) std::_Exit(2);
+            ExitRun& run = exitRun();
+            run.server = new LoopbackServer;
+            run.server->on("/hang", HttpAnswer::silent());
+            QYConfigCachaManager::Instance()->putString("kept", "exit.check");
+            ExitTask* task = new ExitTask;
+            manager->FuncToBack(task, engine::handler(&ExitTask::run), nullptr, false);
+            task->release();
+            if (!run.server->waitForRequests(1, std::chrono::seconds(5))) std::_Exit(2);
             if (manager->shutdown(0.2)) std::_Exit(3);  // the exchange cannot end yet
+            run.armed = true;
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
