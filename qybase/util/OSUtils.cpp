@@ -4,14 +4,12 @@
 #include <cstdio>
 
 #include "engine/Application.h"
-#include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Layer.h"
 #include "engine/Log.h"
-#include "engine/RenderTarget.h"
 #include "util/CMutex.h"
 #include "util/CScopeGuard.h"
 #include "util/JavaStaticCall.h"
+#include "util/Screenshot.h"
 
 namespace {
 
@@ -103,6 +101,31 @@ Fetch wxFact(int FactCache::*slot, const char* method, int& out) {
         out);
 }
 
+// A text fact with its missing value and log lines (null: none).
+struct TextFact {
+    std::string FactCache::*slot;
+    const char* method;
+    bool keepEmpty;
+    const char* missingValue;
+    const char* fetchedLine;  // after a fetch, followed by the value when fetchedShowsValue
+    bool fetchedShowsValue;
+    const char* missingLine;
+};
+
+std::string askText(const TextFact& fact) {
+    std::string value;
+    switch (textFact(fact.slot, fact.method, fact.keepEmpty, value)) {
+    case Fetch::Cached: break;
+    case Fetch::Fetched:
+        if (fact.fetchedLine) engine::log("%s%s", fact.fetchedLine, fact.fetchedShowsValue ? value.c_str() : "");
+        break;
+    case Fetch::Missing:
+        if (fact.missingLine) engine::log("%s", fact.missingLine);
+        return fact.missingValue;
+    }
+    return value;
+}
+
 // Both download requests: the same log lines, another bridge method.
 int downloadRequest(const char* method, const std::string& url, const std::string& title, const std::string& appid) {
     engine::log("OSUtils::goDownUrlAndOpen surl=%s,sname=%s", url.c_str(), title.c_str());
@@ -120,9 +143,7 @@ int downloadRequest(const char* method, const std::string& url, const std::strin
 }  // namespace
 
 std::string OSUtils::getDeviceName(bool /*ignored*/) {
-    std::string value;
-    if (textFact(&FactCache::deviceName, "getDeviceName", true, value) == Fetch::Missing) return "";
-    return value;
+    return askText({&FactCache::deviceName, "getDeviceName", true, "", nullptr, false, nullptr});
 }
 
 std::string OSUtils::getDeviceId() {
@@ -141,55 +162,31 @@ std::string OSUtils::getDeviceId() {
 
 std::string OSUtils::getAppName() {
     engine::log("begin getAppName");
-    std::string value;
-    switch (textFact(&FactCache::appName, "getAppName", false, value)) {
-    case Fetch::Cached: break;
-    case Fetch::Fetched: engine::log("begin getAppName succ"); break;
-    case Fetch::Missing: engine::log("begin getAppName fail"); return "";
-    }
-    return value;
+    return askText({&FactCache::appName, "getAppName", false, "", "begin getAppName succ", false,
+                    "begin getAppName fail"});
 }
 
 std::string OSUtils::getAppVersion() {
-    std::string value;
-    switch (textFact(&FactCache::appVersion, "getVersionName", false, value)) {
-    case Fetch::Cached: break;
-    case Fetch::Fetched: engine::log("getVersionName succ"); break;
-    case Fetch::Missing: engine::log("getVersionName fail"); return "";
-    }
-    return value;
+    return askText({&FactCache::appVersion, "getVersionName", false, "", "getVersionName succ", false,
+                    "getVersionName fail"});
 }
 
 std::string OSUtils::getAppID() {
-    std::string value;
-    switch (textFact(&FactCache::appId, "getAppid", false, value)) {
-    case Fetch::Cached: break;
-    case Fetch::Fetched: engine::log("OSUtils::getAppID 成功了得到appid=%s", value.c_str()); break;
-    case Fetch::Missing: engine::log("OSUtils::getAppID 失败了"); return "";
-    }
-    return value;
+    return askText({&FactCache::appId, "getAppid", false, "", "OSUtils::getAppID 成功了得到appid=", true,
+                    "OSUtils::getAppID 失败了"});
 }
 
 std::string OSUtils::localTimeZone() {
-    std::string value;
-    if (textFact(&FactCache::timeZone, "getTimeZone", false, value) == Fetch::Missing) return "";
-    return value;
+    return askText({&FactCache::timeZone, "getTimeZone", false, "", nullptr, false, nullptr});
 }
 
 std::string OSUtils::getAppCountryCode() {
-    std::string value;
-    if (textFact(&FactCache::simCountry, "getSimCountryIso", false, value) == Fetch::Missing) return "";
-    return value;
+    return askText({&FactCache::simCountry, "getSimCountryIso", false, "", nullptr, false, nullptr});
 }
 
 std::string OSUtils::getCountryCode() {
-    std::string value;
-    switch (textFact(&FactCache::country, "getCountryCode", false, value)) {
-    case Fetch::Cached: break;
-    case Fetch::Fetched: engine::log("getCountryCode succ %s", value.c_str()); break;
-    case Fetch::Missing: engine::log("getCountryCode fail"); return "";
-    }
-    return value;
+    return askText({&FactCache::country, "getCountryCode", false, "", "getCountryCode succ ", true,
+                    "getCountryCode fail"});
 }
 
 std::string OSUtils::getUmengChannel() {
@@ -203,40 +200,23 @@ std::string OSUtils::getUmengChannel() {
 }
 
 std::string OSUtils::getVersionName() {
-    std::string value;
-    switch (textFact(&FactCache::versionName, "getVersionName", false, value)) {
-    case Fetch::Cached: break;
-    case Fetch::Fetched: engine::log("getVersionName succ %s", value.c_str()); break;
-    case Fetch::Missing: engine::log("getVersionName fail"); return "";
-    }
-    return value;
+    return askText({&FactCache::versionName, "getVersionName", false, "", "getVersionName succ ", true,
+                    "getVersionName fail"});
 }
 
 std::string OSUtils::getUserDataDirectory() {
-    std::string value;
-    if (textFact(&FactCache::dataDirectory, "getUserDataDirectory", false, value) == Fetch::Missing) {
-        engine::log("getUserDataDirectory fail");
-        return "";
-    }
-    return value;
+    return askText({&FactCache::dataDirectory, "getUserDataDirectory", false, "", nullptr, false,
+                    "getUserDataDirectory fail"});
 }
 
 std::string OSUtils::getUserDownDirectory() {
-    std::string value;
-    if (textFact(&FactCache::downDirectory, "getUserDownDirectory", false, value) == Fetch::Missing) {
-        engine::log("getUserDownDirectory fail");
-        return "/tmp";
-    }
-    return value;
+    return askText({&FactCache::downDirectory, "getUserDownDirectory", false, "/tmp", nullptr, false,
+                    "getUserDownDirectory fail"});
 }
 
 std::string OSUtils::getUserTmpDirectory() {
-    std::string value;
-    if (textFact(&FactCache::tmpDirectory, "getUserTmpDirectory", false, value) == Fetch::Missing) {
-        engine::log("getUserTmpDirectory fail");
-        return "/tmp";
-    }
-    return value;
+    return askText({&FactCache::tmpDirectory, "getUserTmpDirectory", false, "/tmp", nullptr, false,
+                    "getUserTmpDirectory fail"});
 }
 
 int OSUtils::getAndroindInitGold() {
@@ -382,28 +362,10 @@ void OSUtils::onBackKeyDown() {
 }
 
 void OSUtils::sendScreenShort(QY_WXScene scene) {
-    const std::string name = "screenshot.jpg";
-    const std::string path = engine::FileUtils::shared().writablePath() + name;
+    const std::string path = engine::FileUtils::shared().writablePath() + "screenshot.jpg";
     // An older screenshot must never be shared in place of this one.
     std::remove(path.c_str());
-
-    engine::Director& director = engine::Director::shared();
-    const engine::Size window = director.windowSize();
-    engine::RenderTarget* target =
-        engine::RenderTarget::create(static_cast<int>(window.width), static_cast<int>(window.height));
-    if (target == nullptr) {
-        engine::log("sendScreenShort no screenshot of %d x %d", static_cast<int>(window.width),
-                    static_cast<int>(window.height));
-        return;
-    }
-    target->setPosition(engine::Point(window.width / 2, window.height / 2));
-    target->begin();
-    target->draw(director.runningScene());
-    target->end();
-    if (!target->save(name, engine::RenderTarget::JPEG)) {
-        engine::log("sendScreenShort screenshot not saved");
-        return;
-    }
+    if (!saveScreenshot(nullptr, "sendScreenShort")) return;
 
     JavaStaticCall call(JavaStaticCall::kDeviceClass, "sendWXImg", "(Ljava/lang/String;Z)V");
     jboolean circle = scene != 0 ? JNI_TRUE : JNI_FALSE;

@@ -14,15 +14,14 @@
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
-#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "engine/RenderTarget.h"
 #include "engine/Values.h"
 #include "util/CUtils.h"
 #include "util/QYFileManager.h"
+#include "util/Screenshot.h"
 
 namespace {
 
@@ -302,22 +301,7 @@ void Utils::logRect(const engine::Rect& r, const std::string& tag) {
 
 // ---- screenshots, WeChat and shuffling
 
-void Utils::saveScreenShort(engine::Node* node) {
-    engine::Director& director = engine::Director::shared();
-    engine::Size window = director.windowSize();
-    engine::RenderTarget* target =
-        engine::RenderTarget::create(static_cast<int>(window.width), static_cast<int>(window.height));
-    if (target == nullptr) {
-        engine::log("saveScreenShort: no picture of %d x %d", static_cast<int>(window.width),
-                    static_cast<int>(window.height));
-        return;
-    }
-    target->setPosition(engine::Point(window.width / 2, window.height / 2));
-    target->begin();
-    target->draw(node != nullptr ? node : director.runningScene());
-    target->end();
-    target->save("screenshot.jpg", engine::RenderTarget::JPEG);
-}
+void Utils::saveScreenShort(engine::Node* node) { saveScreenshot(node, "saveScreenShort"); }
 
 void Utils::sendScreenShort(QY_WXScene scene) { OSUtils::sendScreenShort(scene); }
 

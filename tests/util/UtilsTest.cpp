@@ -526,7 +526,7 @@ TEST_F(ScreenshotFile, IsAJpegOfWhatWasDrawn) {
 TEST_F(ScreenshotFile, NoWindowGivesNoFile) {
     Utils::saveScreenShort(nullptr);
     EXPECT_FALSE(enginetest::fileExists(shot()));
-    EXPECT_TRUE(log.contains("saveScreenShort: no picture of 0 x 0"));
+    EXPECT_TRUE(log.contains("saveScreenShort no screenshot of 0 x 0"));
 }
 
 TEST_F(UtilsTest, WeChatImageIsCopiedOnceAndNeverReplaced) {
