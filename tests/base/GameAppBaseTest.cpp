@@ -205,7 +205,7 @@ TEST_F(GameAppBaseTest, BackgroundThenForegroundInTheirOrder) {
     QYNotifyManager::Instance()->registerNotify(&listener);
 
     engine::AudioPlayer& player = engine::AudioPlayer::shared();
-    unsigned int effect = QYAudioManager::Instance()->playEffect("mainclick.mp3");
+    QYAudioManager::Instance()->playEffect("mainclick.mp3");
     player.advance(3.0);  // three seconds into the track
     player.clear();
     log_.clear();
@@ -224,7 +224,6 @@ TEST_F(GameAppBaseTest, BackgroundThenForegroundInTheirOrder) {
                                      "trace: listener hears exit",
                                      "trace: shop appExit",
                                  }));
-    (void)effect;
 
     player.clear();
     log_.clear();

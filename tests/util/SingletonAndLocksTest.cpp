@@ -10,8 +10,10 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 namespace {
 
@@ -138,6 +140,19 @@ TEST(CMutex, FlagFollowsTheMutexAcrossHandOvers) {
     EXPECT_EQ(failedUnlocks.load(), 0);
     EXPECT_FALSE(m.Unlock());
     EXPECT_TRUE(freeForOtherThread(m));
+}
+
+TEST(CMutex, DestroyingAHeldMutexReleasesItFirst) {
+    // The POSIX mutex is the object's first member, so its state can be read after the object
+    // is gone: glibc refuses to destroy a locked mutex, and marks one it destroyed as kind -1.
+    static_assert(std::is_standard_layout_v<CMutex>);
+    alignas(CMutex) unsigned char storage[sizeof(CMutex)];
+    CMutex* m = new (storage) CMutex;
+    ASSERT_TRUE(m->Lock());
+    m->~CMutex();
+    const pthread_mutex_t* raw = reinterpret_cast<const pthread_mutex_t*>(storage);
+    EXPECT_EQ(raw->__data.__lock, 0) << "destroyed while still locked";
+    EXPECT_EQ(raw->__data.__kind, -1) << "the POSIX mutex was not destroyed";
 }
 
 TEST(CScopeGuard, HoldsForTheBlockAndNeverUnlocksTwice) {
