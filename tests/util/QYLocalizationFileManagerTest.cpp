@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,11 +71,22 @@ protected:
     void touch(const std::string& names) {
         for (const std::string& name : words(names)) root_.write(name, "x");
     }
+    // A fresh package root holding only these (empty) files, for one row of a table.
+    void freshPackage(const std::string& names) {
+        rowRoot_ = std::make_unique<enginetest::TempDir>();
+        engine::FileUtils::shared().setPackageRoot(rowRoot_->path());
+        for (const std::string& name : words(names)) rowRoot_->write(name, "x");
+    }
+    void speak(int choice, const std::string& preferred) {
+        language_.choice = choice;
+        language_.preferred = preferred;
+    }
     std::string lookup(const std::string& key, const std::string& dflt, const std::string& table) {
         return manager()->localizedStringForKey(key, dflt, table);
     }
 
     enginetest::TempDir root_;
+    std::unique_ptr<enginetest::TempDir> rowRoot_;
     FixedLanguage language_;
 };
 
@@ -111,17 +123,15 @@ TEST_F(LocalizationTest, TableFileChosenByLanguageChoiceAndPreferredLanguage) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        enginetest::TempDir root;
-        engine::FileUtils::shared().setPackageRoot(root.path());
+        freshPackage("");
         manager()->resetForTests();
-        language_.choice = row.choice;
-        language_.preferred = row.preferred;
+        speak(row.choice, row.preferred);
         std::string table = *row.table ? row.table : "Localizable";
         for (const std::string& suffix : words(row.files)) {
             std::string file = table + (suffix == "plain" ? "" : "_" + suffix) + ".plist";
             std::string text = "<plist version=\"1.0\"><dict><key>which</key><string>" + file +
                                "</string></dict></plist>";
-            root.write(file, text);
+            rowRoot_->write(file, text);
         }
         EXPECT_EQ(lookup("which", "dflt", row.table), row.expected);
     }
@@ -267,11 +277,8 @@ TEST_F(LocalizationTest, ResourceVariantChoice) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        enginetest::TempDir root;
-        engine::FileUtils::shared().setPackageRoot(root.path());
-        for (const std::string& name : words(row.files)) root.write(name, "x");
-        language_.choice = row.choice;
-        language_.preferred = row.preferred;
+        freshPackage(row.files);
+        speak(row.choice, row.preferred);
         EXPECT_EQ(manager()->LocalizedImageByName(row.input), row.expected);
     }
 }
@@ -327,12 +334,9 @@ TEST_F(LocalizationTest, ResourcePathByDeviceClassLanguageAndExistingVariants) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        enginetest::TempDir root;
-        engine::FileUtils::shared().setPackageRoot(root.path());
-        for (const std::string& name : words(row.files)) root.write(name, "x");
+        freshPackage(row.files);
         paths()->setResourceDirectory(row.directory);
-        language_.choice = row.choice;
-        language_.preferred = row.preferred;
+        speak(row.choice, row.preferred);
         EXPECT_EQ(paths()->MainFilePathForLocalized(row.input), row.expected);
     }
 }
@@ -353,9 +357,7 @@ TEST_F(LocalizationTest, ResourcePathWithoutVariants) {
     language_.choice = 2;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        enginetest::TempDir root;
-        engine::FileUtils::shared().setPackageRoot(root.path());
-        for (const std::string& name : words(row.files)) root.write(name, "x");
+        freshPackage(row.files);
         paths()->setResourceDirectory(row.directory);
         EXPECT_EQ(paths()->MainFilePath("shop_coin.png"), row.expected);
     }
