@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -234,14 +235,13 @@ bool CUtils::read_dir_files(std::vector<std::string>& list, const std::string& d
 }
 
 std::string CUtils::formatFilesize(int size, const std::string& smallText) {
-    char buf[64];
-    if (size > 1048575) {
-        std::snprintf(buf, sizeof buf, "%.2fM", size / 1048576.0);
-        return buf;
-    }
-    if (size >= 1024) {
-        std::snprintf(buf, sizeof buf, "%.2fK", size / 1024.0);
-        return buf;
-    }
+    // "%.2f" with a decimal point in every locale: the VM may have set one with a comma.
+    auto twoDecimals = [](double value, const char* unit) {
+        char buf[64];
+        auto written = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 2);
+        return std::string(buf, written.ptr) + unit;
+    };
+    if (size > 1048575) return twoDecimals(size / 1048576.0, "M");
+    if (size >= 1024) return twoDecimals(size / 1024.0, "K");
     return smallText;
 }

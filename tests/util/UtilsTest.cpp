@@ -2,6 +2,7 @@
 // geometry, node sizing, the screenshot file, the WeChat image copy and the shuffle.
 
 #include "util/Utils.h"
+#include "util/CUtils.h"
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -81,7 +82,7 @@ TEST_F(UtilsTest, NumberTexts) {
     EXPECT_EQ(Utils::format(-0.1234567), "-0.123457");
 }
 
-// The VM may leave the process in a locale with a decimal comma: "%f" keeps its point.
+// The VM may leave the process in a locale with a decimal comma: "%f" and "%.2f" keep their point.
 TEST_F(UtilsTest, DecimalTextKeepsItsPointUnderADecimalCommaLocale) {
     locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", nullptr);
     if (german == nullptr) {
@@ -106,6 +107,8 @@ TEST_F(UtilsTest, DecimalTextKeepsItsPointUnderADecimalCommaLocale) {
     std::snprintf(printed, sizeof printed, "%f", 2.5);
     EXPECT_STREQ(printed, "2,500000");  // the locale is in effect
     EXPECT_EQ(Utils::format(2.5), "2.500000");
+    EXPECT_EQ(CUtils::formatFilesize(1536, ""), "1.50K");
+    EXPECT_EQ(CUtils::formatFilesize(1048576, ""), "1.00M");
     uselocale(previous);
     freelocale(german);
 }
