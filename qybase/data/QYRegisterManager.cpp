@@ -588,3 +588,5 @@ void QYRegisterManager::updateToAimView() {
 bool QYRegisterManager::canCloseAd() { return m_record == nullptr || m_record->m_adclose; }
 
 bool QYRegisterManager::isSmalCloseButton() { return m_record != nullptr && m_record->m_smflag; }
+
+bool QYRegisterManager::leftAtExit() { return !QYThreadManager::workerEndedAtExit(); }

@@ -57,6 +57,9 @@ class QYRegisterManager : public engine::RefCounted,
                           public Singleton<QYRegisterManager>,
                           public QYNotifyInterface {
 public:
+    // A worker still inside an exchange at exit uses this manager: it is then left undestroyed.
+    static bool leftAtExit();
+
     // Configuration values (main thread). A key in neither the server's values nor "AppParameter"
     // is a broken build: the fatal assertion.
     int getConfigInt(const std::string& key, int defaultValue);
