@@ -16,6 +16,7 @@
 #include "engine/Testing.h"
 #include "util/ProductSettings.h"
 #include "util/QYConfigCachaManager.h"
+#include "support/SettleWorker.h"
 #include "util/QYThreadManager.h"
 
 namespace register_test {
@@ -103,15 +104,7 @@ QYRegisterManager* RegisterTest::launch() {
     return manager;
 }
 
-void RegisterTest::settle() {
-    QYThreadManager* threads = QYThreadManager::Instance();
-    for (int round = 0; round < 100; ++round) {
-        ASSERT_TRUE(threads->worker()->waitIdleForTests(20.0)) << "the worker never became idle";
-        if (threads->queuedMainCalls() == 0) return;
-        threads->scheduleFun(0);
-    }
-    ADD_FAILURE() << "answers kept arriving";
-}
+void RegisterTest::settle() { testsupport::settleWorker(); }
 
 void RegisterTest::answerEverywhere(const testsupport::HttpAnswer& conf, const testsupport::HttpAnswer& reg) {
     for (auto& s : servers_) {

@@ -15,6 +15,7 @@
 #include "data/QYRegisterManager.h"
 #include "engine/EngineTempDir.h"
 #include "engine/Log.h"
+#include "support/FixedLanguage.h"
 #include "support/http/LoopbackServer.h"
 #include "util/QYLocalizationFileManager.h"
 
@@ -26,13 +27,7 @@ public:
     TestManager() : QYRegisterManager(TestInstance()) {}
 };
 
-class FixedLanguage : public QYLanguageSource {
-public:
-    int languageChoice() override { return choice; }
-    std::string preferredLanguage() override { return preferred; }
-    int choice = 2;
-    std::string preferred = "zh-CN";
-};
+using testsupport::FixedLanguage;
 
 struct Event {
     std::string id;

@@ -16,20 +16,14 @@
 #include "engine/EngineTempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/FixedLanguage.h"
 #include "util/QYLocalizationFileManager.h"
 
 namespace gametest {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// The player's language choice (2 simplified, 3 traditional Chinese, 1 another) and the device's.
-class FixedLanguage : public QYLanguageSource {
-public:
-    int languageChoice() override { return choice; }
-    std::string preferredLanguage() override { return preferred; }
-    int choice = 2;
-    std::string preferred = "zh-CN";
-};
+using testsupport::FixedLanguage;
 
 // Every row of a query on the file at path, a NULL column as "<null>". The file is opened
 // read-only and never created.

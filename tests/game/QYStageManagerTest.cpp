@@ -13,6 +13,7 @@
 #include "engine/StoredSettings.h"
 #include "engine/Utf.h"
 #include "engine/Values.h"
+#include "support/SettleWorker.h"
 #include "support/http/LoopbackServer.h"
 #include "util/OSUtils.h"
 #include "util/QYConfigCachaManager.h"
@@ -639,15 +640,7 @@ protected:
     }
 
     // Until the worker has nothing left and every answer has reached the main thread.
-    void settle() {
-        QYThreadManager* threads = QYThreadManager::Instance();
-        for (int round = 0; round < 100; ++round) {
-            ASSERT_TRUE(threads->worker()->waitIdleForTests(20.0)) << "the worker never became idle";
-            if (threads->queuedMainCalls() == 0) return;
-            threads->scheduleFun(0);
-        }
-        ADD_FAILURE() << "answers kept arriving";
-    }
+    void settle() { testsupport::settleWorker(); }
 
     testsupport::LoopbackServer server;
     std::string savedHost;

@@ -17,6 +17,7 @@
 #include "engine/EngineTempDir.h"
 #include "engine/Handlers.h"
 #include "engine/RefCounted.h"
+#include "support/Owned.h"
 #include "support/jvm/JvmTest.h"
 
 class QYShopManagerBase;
@@ -98,19 +99,6 @@ private:
     std::unique_ptr<AdsTestApp> app_;
 };
 
-// Holds one reference to a new engine object for the test.
-template <class T>
-class Owned {
-public:
-    Owned() : p_(new T) {}
-    ~Owned() { p_->release(); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_;
-};
+using testsupport::Owned;
 
 }  // namespace adstest

@@ -24,6 +24,7 @@
 #include "engine/Values.h"
 #include "shop/QYShopManagerBase.h"
 #include "shop/QYToolsInfo.h"
+#include "support/Owned.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/QYLocalizationFileManager.h"
 
@@ -128,19 +129,6 @@ protected:
     engine::LogCapture log_{/*quiet=*/true};
 };
 
-// Owns one reference to a manager made for a test.
-template <class T>
-class Owned {
-public:
-    Owned() : p_(new T) {}
-    ~Owned() { p_->release(); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    T* operator->() const { return p_; }
-    T* get() const { return p_; }
-
-private:
-    T* p_;
-};
+using testsupport::Owned;
 
 }  // namespace shoptest
