@@ -12,26 +12,15 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/EngineTempDir.h"
+#include "engine/StoredSettingsFixture.h"
 
 namespace {
 
 using engine::StoredSettings;
 
-class StoredSettingsTest : public ::testing::Test {
+class StoredSettingsTest : public enginetest::StoredSettingsFixture {
 protected:
-    void SetUp() override {
-        engine::FileUtils::shared().resetForTests();
-        engine::FileUtils::shared().setWritablePath(dir.path());
-        store().resetForTests();
-    }
-    void TearDown() override {
-        store().resetForTests();
-        engine::FileUtils::shared().resetForTests();
-    }
-    static StoredSettings& store() { return StoredSettings::shared(); }
     std::string path() const { return dir.path() + "StoredSettings.json"; }
-
-    enginetest::TempDir dir;
 };
 
 Json::Value parseFile(const std::string& path) {

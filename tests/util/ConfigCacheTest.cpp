@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
+#include "engine/StoredSettingsFixture.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -26,18 +27,8 @@ public:
     FreshCache() {}
 };
 
-class ConfigCache : public ::testing::Test {
+class ConfigCache : public enginetest::StoredSettingsFixture {
 protected:
-    void SetUp() override {
-        engine::FileUtils::shared().resetForTests();
-        engine::FileUtils::shared().setWritablePath(dir.path());
-        store().resetForTests();
-    }
-    void TearDown() override {
-        store().resetForTests();
-        engine::FileUtils::shared().resetForTests();
-    }
-    static StoredSettings& store() { return StoredSettings::shared(); }
     static std::string stored() { return store().rawText(".base.config.json"); }
 
     // The stored text read back as key -> value; "<not an array>" when it is none.
@@ -52,8 +43,6 @@ protected:
         for (const Json::Value& e : root) out[e["key"].asString()] = e["value"].asString();
         return out;
     }
-
-    enginetest::TempDir dir;
 };
 
 TEST_F(ConfigCache, FreshInstallGivesEveryDefault) {
