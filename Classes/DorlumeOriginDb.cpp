@@ -1,6 +1,7 @@
 #include "DorlumeOriginDb.h"
 
 #include "DorlumeContentCopy.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Values.h"
 #include "util/CUtils.h"
@@ -55,6 +56,8 @@ bool DorlumeOriginDb::load(engine::Dictionary* dict) { return sql_load(dict) > 0
 
 int DorlumeOriginDb::sql_load(engine::Dictionary* dict) {
     if (dict == nullptr) return 0;
+    // Every row checks its picture: the picture folder is read once for all of them.
+    engine::FileUtils::ListingScope pictures;
     exec("select id, level, pngname, key1, key2, key3, isvalid from name", loadRow, dict);
     return dict->count();
 }

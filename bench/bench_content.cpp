@@ -1,8 +1,18 @@
 // Opening the content copies and loading every stage record of a generated content set of 2,000
 // stages, against the sqlite3 command line reading the same table from the same copy in the same
 // run. The "ratio" counter of BM_LoadOverSqlite3CommandLine is our time over the command line's;
-// the target is at most 1.5. BM_StagePictureChecks times the one existence check per stage that
-// the load makes for its question picture, which the command line has no part of.
+// the target is at most 1.5.
+//
+// What each figure holds (every file is in the page cache after the first round, for both):
+// - our load: opening the explanation and stage-record copies (with the check that they exist),
+//   reading every row, one picture check per stage, the records in a dictionary, and freeing it
+//   all again. In-process: no process start-up. "launch" empties the engine's resolved-path cache
+//   first, as at a launch; "reload" keeps it from the round before.
+// - sqlite3: starting the command line (exec, dynamic loading), opening the copy, reading every
+//   row and printing it to /dev/null, exiting, as timed by the parent from spawn to wait.
+// - BM_Sqlite3CommandLine/0: the same command line opening the same copy for "select 1": its
+//   start-up, schema read and exit without the rows; the difference to /1 is its row reading.
+// BM_StagePictureChecks times the picture checks alone, which the command line has no part of.
 
 #include "DorlumeContentCopy.h"
 #include "DorlumeExplainDb.h"
@@ -23,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,8 +145,22 @@ struct ContentSet {
 };
 
 ContentSet& content() {
-    static ContentSet* set = new ContentSet;  // lives until exit, so its files stay for every run
+    // Lives until exit, so its files stay for every run; they are removed at exit.
+    static ContentSet* set = [] {
+        auto* made = new ContentSet;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(content().root, ec);
+        });
+        return made;
+    }();
     return *set;
+}
+
+// As at a launch: no picture name has been resolved yet.
+void forgetResolvedPaths() {
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.setPackageRoot(files.packageRoot());
 }
 
 // One launch's content road after the first: open both copies, load every stage record.
@@ -147,14 +172,16 @@ int openAndLoad() {
     return stages->count();
 }
 
-// The sqlite3 command line reading every stage row from the same copy, its output discarded.
-bool commandLineRead(const std::string& path) {
-    static const std::string sql = "select id, level, pngname, key1, key2, key3, isvalid from name";
+const char kReadRows[] = "select id, level, pngname, key1, key2, key3, isvalid from name";
+const char kReadNoRows[] = "select 1";
+
+// The sqlite3 command line running sql on the same copy, its output discarded.
+bool commandLineRead(const std::string& path, const char* sql = kReadRows) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     char* const argv[] = {const_cast<char*>("sqlite3"), const_cast<char*>(path.c_str()),
-                          const_cast<char*>(sql.c_str()), nullptr};
+                          const_cast<char*>(sql), nullptr};
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -185,17 +212,31 @@ bool ready(benchmark::State& state) {
     return true;
 }
 
+enum Paths { kReload = 0, kLaunch = 1 };
+
+const char* pathsLabel(const benchmark::State& state) {
+    return state.range(0) == kLaunch ? "launch: resolved-path cache empty" : "reload: resolved-path cache warm";
+}
+
 void BM_OpenCopiesAndLoadStages(benchmark::State& state) {
     if (!ready(state)) return;
     QuietLog log;
     for (auto _ : state) {
+        if (state.range(0) == kLaunch) {
+            state.PauseTiming();
+            forgetResolvedPaths();
+            state.ResumeTiming();
+        }
         benchmark::DoNotOptimize(openAndLoad());
         log.tick();
     }
     state.counters["stages"] = kStages;
+    state.SetLabel(pathsLabel(state));
 }
-BENCHMARK(BM_OpenCopiesAndLoadStages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCopiesAndLoadStages)->Arg(kLaunch)->Arg(kReload)->Unit(benchmark::kMillisecond);
 
+// The 2,000 picture checks alone, paths already resolved: one stat per picture, or one read of
+// the picture folder for all of them as the load does.
 void BM_StagePictureChecks(benchmark::State& state) {
     if (!ready(state)) return;
     QuietLog log;
@@ -204,24 +245,36 @@ void BM_StagePictureChecks(benchmark::State& state) {
         records.push_back(engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo()));
         records.back()->setid(id);
     }
-    for (auto _ : state)
+    const bool listing = state.range(0) == 1;
+    for (auto _ : state) {
+        std::unique_ptr<engine::FileUtils::ListingScope> scope;
+        if (listing) scope = std::make_unique<engine::FileUtils::ListingScope>();
         for (const auto& record : records) benchmark::DoNotOptimize(record->existpng());
+    }
+    state.SetLabel(listing ? "one folder read for all" : "one stat per picture");
 }
-BENCHMARK(BM_StagePictureChecks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StagePictureChecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Wall time from spawn to wait; the CPU column is this process's only.
 void BM_Sqlite3CommandLine(benchmark::State& state) {
     if (!ready(state)) return;
+    const bool rows = state.range(0) == 1;
     for (auto _ : state)
-        if (!commandLineRead(content().stageCopy)) state.SkipWithError("sqlite3 failed");
+        if (!commandLineRead(content().stageCopy, rows ? kReadRows : kReadNoRows))
+            state.SkipWithError("sqlite3 failed");
+    state.SetLabel(rows ? "start-up, every row, exit" : "start-up and schema only (select 1), exit");
 }
-BENCHMARK(BM_Sqlite3CommandLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sqlite3CommandLine)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both interleaved in one run, so drift of the machine affects them alike.
+// Ours and the command line interleaved in one run, so drift of the machine affects them alike.
+// The counters are per round, in milliseconds. Each of our loads here follows a process spawn
+// and runs slower than in BM_OpenCopiesAndLoadStages, so this ratio is the stricter one.
 void BM_LoadOverSqlite3CommandLine(benchmark::State& state) {
     if (!ready(state)) return;
     QuietLog log;
     Clock::duration ours{0}, commandLine{0};
     for (auto _ : state) {
+        if (state.range(0) == kLaunch) forgetResolvedPaths();
         auto t0 = Clock::now();
         int loaded = openAndLoad();
         auto t1 = Clock::now();
@@ -232,9 +285,14 @@ void BM_LoadOverSqlite3CommandLine(benchmark::State& state) {
         ours += t1 - t0;
         commandLine += t2 - t1;
     }
-    const double cli = std::chrono::duration<double>(commandLine).count();
-    state.counters["ratio"] = cli > 0 ? std::chrono::duration<double>(ours).count() / cli : 0;
+    auto ms = [&](Clock::duration d) {
+        return state.iterations() ? std::chrono::duration<double, std::milli>(d).count() / state.iterations() : 0;
+    };
+    state.counters["ours_ms"] = ms(ours);
+    state.counters["sqlite3_ms"] = ms(commandLine);
+    state.counters["ratio"] = commandLine.count() > 0 ? ms(ours) / ms(commandLine) : 0;
+    state.SetLabel(pathsLabel(state));
 }
-BENCHMARK(BM_LoadOverSqlite3CommandLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOverSqlite3CommandLine)->Arg(kLaunch)->Arg(kReload)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/FileUtils.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
 
 #include "engine/Log.h"
@@ -35,9 +38,90 @@ std::string absoluteDir(const std::string& dir) {
     return withSlash(withSlash(currentDir()) + dir);
 }
 
-bool isRegularFile(const std::string& path) {
+bool statRegular(const char* path) {
     struct stat st;
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// One directory as a ListingScope read it: the type (DT_*) of every entry by name.
+struct Listing {
+    enum class State { Listed, Missing, Unreadable };
+    State state = State::Unreadable;
+    std::string names;  // every name, each followed by '\0'; the keys below point into it
+    std::unordered_map<std::string_view, unsigned char> types;
+};
+
+// Fills a listing in its final place: its keys point into its own names.
+void readListing(const std::string& dir, Listing& listing) {
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) {
+        // A directory that does not resolve holds no file; any other failure is left to stat.
+        listing.state = (errno == ENOENT || errno == ENOTDIR) ? Listing::State::Missing : Listing::State::Unreadable;
+        return;
+    }
+    // A directory that can be read but not searched lists names whose files stat cannot reach.
+    if (::faccessat(AT_FDCWD, dir.c_str(), X_OK, AT_EACCESS) != 0) {
+        ::closedir(d);
+        return;
+    }
+    std::vector<std::pair<size_t, unsigned char>> entries;
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        entries.emplace_back(listing.names.size(), e->d_type);
+        listing.names.append(e->d_name).push_back('\0');
+    }
+    const bool failed = errno != 0;
+    ::closedir(d);
+    if (failed) {
+        listing.names.clear();
+        return;
+    }
+    listing.types.reserve(entries.size());
+    for (const auto& [offset, type] : entries) listing.types.emplace(listing.names.c_str() + offset, type);
+    listing.state = Listing::State::Listed;
+}
+
+// The listings of the ListingScope open on this thread, by directory, and the one used last.
+struct Listings {
+    std::unordered_map<std::string, Listing> byDir;
+    const std::string* lastDir = nullptr;
+    const Listing* last = nullptr;
+
+    const Listing& of(std::string_view dir) {
+        if (last != nullptr && *lastDir == dir) return *last;
+        std::string key(dir);
+        auto it = byDir.find(key);
+        if (it == byDir.end()) {
+            it = byDir.emplace(std::move(key), Listing()).first;
+            readListing(it->first, it->second);
+        }
+        lastDir = &it->first;
+        last = &it->second;
+        return *last;
+    }
+};
+
+thread_local Listings* t_listings = nullptr;  // null when no scope is open on this thread
+
+bool isRegularFile(const std::string& path) {
+    if (path.empty()) return false;
+    if (t_listings != nullptr) {
+        const size_t slash = path.rfind('/');
+        const std::string_view base =
+            slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+        if (!base.empty() && base != "." && base != "..") {
+            const std::string_view dir = slash == 0 ? std::string_view("/") : std::string_view(path).substr(0, slash);
+            const Listing& listing = t_listings->of(dir);
+            if (listing.state == Listing::State::Missing) return false;
+            if (listing.state == Listing::State::Listed) {
+                auto entry = listing.types.find(base);
+                if (entry == listing.types.end()) return false;
+                if (entry->second == DT_REG) return true;
+                if (entry->second != DT_LNK && entry->second != DT_UNKNOWN) return false;
+            }
+        }
+    }
+    return statRegular(path.c_str());
 }
 
 }  // namespace
@@ -49,12 +133,23 @@ FileUtils& FileUtils::shared() {
 
 FileUtils::FileUtils() { resetForTests(); }
 
+FileUtils::ListingScope::ListingScope() : outermost_(t_listings == nullptr) {
+    if (outermost_) t_listings = new Listings();
+}
+
+FileUtils::ListingScope::~ListingScope() {
+    if (!outermost_) return;
+    delete t_listings;
+    t_listings = nullptr;
+}
+
 void FileUtils::resetForTests() {
     std::lock_guard<std::mutex> lock(mutex_);
     root_ = absoluteDir("");
     writable_ = root_;
     searchPaths_.clear();
     resolutionDirs_.assign(1, "");
+    logLookups_ = false;
     lookups_.clear();
     failingReads_.clear();
     pathsChanged();
@@ -63,6 +158,13 @@ void FileUtils::resetForTests() {
 void FileUtils::pathsChanged() {
     cache_.clear();
     ++generation_;
+    auto prefixes = std::make_shared<std::vector<std::string>>();
+    prefixes->reserve((searchPaths_.size() + 1) * resolutionDirs_.size());
+    for (size_t i = 0; i <= searchPaths_.size(); ++i) {
+        const std::string& dir = i == 0 ? root_ : searchPaths_[i - 1];
+        for (const std::string& res : resolutionDirs_) prefixes->push_back(dir + res);
+    }
+    prefixes_ = std::move(prefixes);
 }
 
 void FileUtils::setPackageRoot(const std::string& dir) {
@@ -101,6 +203,7 @@ void FileUtils::addSearchPath(const std::string& path) {
 }
 
 void FileUtils::recordLookup(FileLookup lookup) {
+    if (!logLookups_) return;
     if (lookups_.size() >= kMaxLookups) lookups_.pop_front();
     lookups_.push_back(std::move(lookup));
 }
@@ -131,45 +234,41 @@ std::string FileUtils::fullPath(const std::string& name) {
     if (name.empty()) return "";
     if (isAbsolute(name)) return name;
 
-    std::vector<std::string> dirs;
-    std::vector<std::string> resolutions;
+    std::shared_ptr<const std::vector<std::string>> prefixes;
     unsigned long generation = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto hit = cache_.find(name);
         if (hit != cache_.end()) {
-            recordLookup({name, hit->second, true});
+            if (logLookups_) recordLookup({name, hit->second, true});
             return hit->second;
         }
-        dirs.push_back(root_);
-        dirs.insert(dirs.end(), searchPaths_.begin(), searchPaths_.end());
-        resolutions = resolutionDirs_;
+        prefixes = prefixes_;
         generation = generation_;
     }
 
     // The file system is probed outside the lock; the hit is cached only if the search paths
     // did not change meanwhile.
-    std::string found;
-    for (const std::string& dir : dirs) {
-        for (const std::string& res : resolutions) {
-            std::string candidate = dir + res + name;
-            if (isRegularFile(candidate)) {
-                found = candidate;
-                break;
-            }
+    std::string candidate;
+    bool found = false;
+    for (const std::string& prefix : *prefixes) {
+        candidate.assign(prefix).append(name);
+        if (isRegularFile(candidate)) {
+            found = true;
+            break;
         }
-        if (!found.empty()) break;
     }
 
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!found.empty() && generation == generation_) cache_[name] = found;
-    std::string result = found.empty() ? name : found;
-    recordLookup({name, result, false});
+    if (found && generation == generation_) cache_[name] = candidate;
+    const std::string& result = found ? candidate : name;
+    if (logLookups_) recordLookup({name, result, false});
     return result;
 }
 
 bool FileUtils::exists(const std::string& path) const {
     if (path.empty()) return false;
+    if (isAbsolute(path)) return isRegularFile(path);
     std::string full;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -194,7 +293,7 @@ bool FileUtils::readWhole(const std::string& path, std::string& out) {
         log("FileUtils: cannot read %s (%s)", full.c_str(), std::strerror(EIO));
         return false;
     }
-    if (!isRegularFile(full)) {
+    if (!statRegular(full.c_str())) {
         log("FileUtils: cannot read %s (%s)", full.c_str(), "no such file");
         return false;
     }
@@ -238,6 +337,12 @@ unsigned char* FileUtils::readFile(const std::string& path, const char* /*mode*/
 }
 
 bool FileUtils::readFile(const std::string& path, std::string& out) { return readWhole(path, out); }
+
+void FileUtils::setLookupLogging(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    logLookups_ = on;
+    lookups_.clear();
+}
 
 std::vector<FileLookup> FileUtils::lookups() const {
     std::lock_guard<std::mutex> lock(mutex_);

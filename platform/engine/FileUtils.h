@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -42,6 +43,23 @@ public:
 
     bool exists(const std::string& path) const;  // regular files only; absolute or under the root
 
+    // While one lives on a thread, that thread's existence checks (exists() and the probes of
+    // fullPath()) read each directory once and answer from its listing instead of one stat per
+    // file: for checking many files of one directory at once, such as every stage picture.
+    // The answers are those of the moment each directory is first read. Entries whose type the
+    // listing does not give (links, unknown) and directories that cannot be listed fall back to
+    // stat. A scope opened inside another adds nothing.
+    class ListingScope {
+    public:
+        ListingScope();
+        ~ListingScope();
+        ListingScope(const ListingScope&) = delete;
+        ListingScope& operator=(const ListingScope&) = delete;
+
+    private:
+        bool outermost_;
+    };
+
     // The whole file (absolute or under the root) as a new[] buffer the caller deletes, or null
     // with size 0 when it is missing, unreadable or empty. "rt" and "rb" read the same bytes.
     unsigned char* readFile(const std::string& path, const char* mode, size_t* size);
@@ -49,12 +67,13 @@ public:
     bool readFile(const std::string& path, std::string& out);
 
     // Test controls.
+    void setLookupLogging(bool on);  // off until a test turns it on; clears the log either way
     std::vector<FileLookup> lookups() const;  // the most recent fullPath() calls, oldest first
     void clearLookups();
     void failReads(const std::string& path);  // reads of this file fail as if it were unreadable
     void clearReadFailures();
     void resetForTests();  // root and writable path = the current directory, no added paths,
-                           // [""] resolution, empty cache, log and read failures
+                           // [""] resolution, empty cache and read failures, lookup log off
 
 private:
     FileUtils();
@@ -68,8 +87,11 @@ private:
     std::string writable_;
     std::vector<std::string> searchPaths_;   // absolute, ending in "/", root excluded
     std::vector<std::string> resolutionDirs_;
+    // Every search path x resolution dir, in the order they are tried; rebuilt when either changes.
+    std::shared_ptr<const std::vector<std::string>> prefixes_;
     std::unordered_map<std::string, std::string> cache_;
     unsigned long generation_ = 0;           // bumped whenever the cache is cleared
+    bool logLookups_ = false;
     std::deque<FileLookup> lookups_;
     std::set<std::string> failingReads_;
 };

@@ -5,36 +5,51 @@
 #include <cstdlib>
 #include <mutex>
 #include <typeinfo>
-#include <unordered_set>
 
 #include "engine/Log.h"
 #include "engine/ReleasePool.h"
 
 namespace engine {
-namespace {
 
-// Every live object, so that tests can count them by dynamic type.
-struct Registry {
+// Every live object, so that tests can count them by dynamic type: an intrusive list, so a
+// construction or destruction costs one uncontended lock and no allocation.
+struct LiveObjects {
     std::mutex mutex;
-    std::unordered_set<const RefCounted*> live;
+    RefCounted* head = nullptr;
+    int size = 0;
+
+    static LiveObjects& shared() {
+        static LiveObjects* r = new LiveObjects;  // never destroyed: objects may die during static teardown
+        return *r;
+    }
+
+    void add(RefCounted* object) {
+        std::lock_guard<std::mutex> lock(mutex);
+        object->livePrev_ = nullptr;
+        object->liveNext_ = head;
+        if (head) head->livePrev_ = object;
+        head = object;
+        ++size;
+    }
+
+    void remove(RefCounted* object) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (object->livePrev_)
+            object->livePrev_->liveNext_ = object->liveNext_;
+        else
+            head = object->liveNext_;
+        if (object->liveNext_) object->liveNext_->livePrev_ = object->livePrev_;
+        object->livePrev_ = object->liveNext_ = nullptr;
+        --size;
+    }
+
+    template <class F>
+    void forEach(F f) {  // caller holds mutex
+        for (const RefCounted* o = head; o; o = o->liveNext_) f(o);
+    }
 };
 
-Registry& registry() {
-    static Registry* r = new Registry;  // never destroyed: objects may die during static teardown
-    return *r;
-}
-
-void registerObject(const RefCounted* object) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.live.insert(object);
-}
-
-void unregisterObject(const RefCounted* object) {
-    Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    r.live.erase(object);
-}
+namespace {
 
 std::string demangled(const std::type_info& info) {
     int status = 0;
@@ -52,13 +67,13 @@ bool typeMatches(const std::string& name, const std::string& type) {
 
 }  // namespace
 
-RefCounted::RefCounted() { registerObject(this); }
+RefCounted::RefCounted() { LiveObjects::shared().add(this); }
 
-RefCounted::RefCounted(const RefCounted&) { registerObject(this); }
+RefCounted::RefCounted(const RefCounted&) { LiveObjects::shared().add(this); }
 
 RefCounted& RefCounted::operator=(const RefCounted&) { return *this; }
 
-RefCounted::~RefCounted() { unregisterObject(this); }
+RefCounted::~RefCounted() { LiveObjects::shared().remove(this); }
 
 void RefCounted::retain() { count_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -84,18 +99,19 @@ RefCounted* RefCounted::autorelease() {
 }
 
 int RefCounted::liveObjectCount(const std::string& type) {
-    Registry& r = registry();
+    LiveObjects& r = LiveObjects::shared();
     std::lock_guard<std::mutex> lock(r.mutex);
     int n = 0;
-    for (const RefCounted* object : r.live)
+    r.forEach([&](const RefCounted* object) {
         if (typeMatches(demangled(typeid(*object)), type)) ++n;
+    });
     return n;
 }
 
 int RefCounted::liveObjectCount() {
-    Registry& r = registry();
+    LiveObjects& r = LiveObjects::shared();
     std::lock_guard<std::mutex> lock(r.mutex);
-    return static_cast<int>(r.live.size());
+    return r.size;
 }
 
 }  // namespace engine

@@ -32,8 +32,14 @@ public:
     static int liveObjectCount();   // every live object
 
 private:
+    friend struct LiveObjects;
+
     std::atomic<int> count_{1};
     bool notHeap_ = false;
+    // Links in the list of live objects (guarded by its mutex), so that registering an object
+    // allocates nothing.
+    RefCounted* livePrev_ = nullptr;
+    RefCounted* liveNext_ = nullptr;
 };
 
 // The end of a two-phase create: the object autoreleased when its init succeeded; otherwise it

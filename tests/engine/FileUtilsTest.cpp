@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +117,7 @@ TEST_F(FileUtilsTest, ResolutionDirsAreTriedInsideEachSearchPath) {
 }
 
 TEST_F(FileUtilsTest, CacheHoldsHitsOnlySoALaterFileIsFound) {
+    files().setLookupLogging(true);
     files().addSearchPath("res");
     EXPECT_EQ(files().fullPath("Localizable.plist"), "Localizable.plist");
     root.write("res/Localizable.plist", "<plist/>");
@@ -126,6 +131,30 @@ TEST_F(FileUtilsTest, CacheHoldsHitsOnlySoALaterFileIsFound) {
     EXPECT_FALSE(seen[1].fromCache);
     EXPECT_TRUE(seen[2].fromCache);
     files().clearLookups();
+    EXPECT_TRUE(files().lookups().empty());
+}
+
+TEST_F(FileUtilsTest, LookupLogRecordsOnlyWhileSwitchedOn) {
+    root.write("a.png", "x");
+    files().fullPath("a.png");
+    EXPECT_TRUE(files().lookups().empty()) << "off after a reset";
+    files().setLookupLogging(true);
+    files().fullPath("a.png");
+    files().fullPath("b.png");
+    std::vector<engine::FileLookup> seen = files().lookups();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].name, "a.png");
+    EXPECT_EQ(seen[0].result, root.path() + "a.png");
+    EXPECT_TRUE(seen[0].fromCache);
+    EXPECT_EQ(seen[1].result, "b.png");
+    EXPECT_FALSE(seen[1].fromCache);
+    files().setLookupLogging(false);
+    EXPECT_TRUE(files().lookups().empty());
+    files().fullPath("a.png");
+    EXPECT_TRUE(files().lookups().empty());
+    files().setLookupLogging(true);
+    files().resetForTests();
+    files().fullPath("a.png");
     EXPECT_TRUE(files().lookups().empty());
 }
 
@@ -165,6 +194,106 @@ TEST_F(FileUtilsTest, ExistsIsTrueForRegularFilesOnly) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(files().exists(row.path), row.expected);
     }
+}
+
+// Inside a listing scope every existence check gives what a stat of that path gives.
+TEST_F(FileUtilsTest, ListingScopeAnswersAsStatDoes) {
+    root.write("pics/a.png", "x");
+    root.write("pics/b.png", "");
+    root.mkdir("pics/dir.png");
+    root.write("pics/sub/c.png", "x");
+    root.write("plain", "x");
+    root.write("unsearchable/hidden.png", "x");
+    root.write("unreadable/seen.png", "x");
+    ASSERT_EQ(::symlink((root.path() + "pics/a.png").c_str(), (root.path() + "pics/link.png").c_str()), 0);
+    ASSERT_EQ(::symlink((root.path() + "pics/dir.png").c_str(), (root.path() + "pics/dirlink.png").c_str()), 0);
+    ASSERT_EQ(::symlink((root.path() + "pics/gone.png").c_str(), (root.path() + "pics/dangling.png").c_str()), 0);
+    ASSERT_EQ(::symlink((root.path() + "pics").c_str(), (root.path() + "picslink").c_str()), 0);
+    ASSERT_EQ(::mkfifo((root.path() + "pics/fifo.png").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod((root.path() + "unsearchable").c_str(), 0600), 0);  // read, no search
+    ASSERT_EQ(::chmod((root.path() + "unreadable").c_str(), 0300), 0);   // search, no read
+
+    enum Expect { No, Yes, AsPrivileges };  // the last: what stat says depends on who runs the test
+    struct Row {
+        const char* name;
+        std::string path;
+        Expect expected;
+    } rows[] = {
+        {"regular file", "pics/a.png", Yes},
+        {"empty regular file", "pics/b.png", Yes},
+        {"absolute path", root.path() + "pics/a.png", Yes},
+        {"missing", "pics/none.png", No},
+        {"directory", "pics/dir.png", No},
+        {"in a subdirectory", "pics/sub/c.png", Yes},
+        {"link to a file", "pics/link.png", Yes},
+        {"link to a directory", "pics/dirlink.png", No},
+        {"dangling link", "pics/dangling.png", No},
+        {"through a linked directory", "picslink/a.png", Yes},
+        {"fifo", "pics/fifo.png", No},
+        {"missing directory", "nowhere/a.png", No},
+        {"under a file", "plain/a.png", No},
+        {"trailing slash", "pics/a.png/", No},
+        {"dot", "pics/.", No},
+        {"dot dot", "pics/sub/..", No},
+        {"doubled slash", "pics//a.png", Yes},
+        {"directory without search permission", "unsearchable/hidden.png", AsPrivileges},
+        {"directory without read permission", "unreadable/seen.png", Yes},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool outside = files().exists(row.path);
+        if (row.expected != AsPrivileges) {
+            EXPECT_EQ(outside, row.expected == Yes);
+        }
+        FileUtils::ListingScope scope;
+        EXPECT_EQ(files().exists(row.path), outside);
+        EXPECT_EQ(files().exists(row.path), outside) << "asked twice";
+    }
+    ::chmod((root.path() + "unsearchable").c_str(), 0700);
+    ::chmod((root.path() + "unreadable").c_str(), 0700);
+}
+
+TEST_F(FileUtilsTest, ListingScopeResolvesAsFullPathDoes) {
+    root.write("res/only_res.png", "s");
+    root.write("both.png", "r");
+    root.write("res/both.png", "s");
+    root.mkdir("res/folder.png");
+    root.write("data/imags/folder.png", "f");
+    files().addSearchPath("res");
+    files().addSearchPath("data/imags");
+    FileUtils::ListingScope scope;
+    EXPECT_EQ(files().fullPath("only_res.png"), root.path() + "res/only_res.png");
+    EXPECT_EQ(files().fullPath("both.png"), root.path() + "both.png");
+    EXPECT_EQ(files().fullPath("folder.png"), root.path() + "data/imags/folder.png");
+    EXPECT_EQ(files().fullPath("missing.png"), "missing.png");
+}
+
+// The answers are those of the moment a directory is first read, on the scope's own thread
+// only, until the outermost scope closes.
+TEST_F(FileUtilsTest, ListingScopeKeepsItsFirstReadOfEachDirectory) {
+    root.write("pics/old.png", "x");
+    {
+        FileUtils::ListingScope outer;
+        ASSERT_TRUE(files().exists("pics/old.png"));
+        root.write("pics/new.png", "x");
+        ASSERT_EQ(std::remove((root.path() + "pics/old.png").c_str()), 0);
+        {
+            FileUtils::ListingScope inner;
+        }
+        EXPECT_FALSE(files().exists("pics/new.png"));
+        EXPECT_TRUE(files().exists("pics/old.png"));
+        bool otherThreadSeesNew = false, otherThreadSeesOld = true;
+        std::thread([&] {
+            otherThreadSeesNew = files().exists("pics/new.png");
+            otherThreadSeesOld = files().exists("pics/old.png");
+        }).join();
+        EXPECT_TRUE(otherThreadSeesNew);
+        EXPECT_FALSE(otherThreadSeesOld);
+        std::string bytes;
+        EXPECT_TRUE(files().readFile("pics/new.png", bytes)) << "reads look at the file itself";
+    }
+    EXPECT_TRUE(files().exists("pics/new.png"));
+    EXPECT_FALSE(files().exists("pics/old.png"));
 }
 
 TEST_F(FileUtilsTest, ReadFileReturnsEveryByteInBothModes) {

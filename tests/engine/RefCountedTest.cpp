@@ -170,6 +170,44 @@ TEST_F(RefCountedTest, LiveObjectCountFollowsTheDynamicType) {
     EXPECT_EQ(RefCounted::liveObjectCount("Probe"), before);
 }
 
+TEST_F(RefCountedTest, LiveObjectCountKeepsCopiesAndObjectsOfOtherThreads) {
+    const int before = RefCounted::liveObjectCount("Probe");
+    const int allBefore = RefCounted::liveObjectCount();
+    {
+        Probe original;
+        Probe copy(original);
+        Probe assigned;
+        assigned = original;  // assignment makes no new object
+        EXPECT_EQ(RefCounted::liveObjectCount("Probe"), before + 3);
+    }
+    EXPECT_EQ(RefCounted::liveObjectCount("Probe"), before);
+
+    // Objects made on several threads at once, half of them released on another thread than
+    // the one that made them; the removal of any one leaves the others counted.
+    constexpr int kThreads = 4, kEach = 500;
+    std::vector<std::vector<Probe*>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            for (int i = 0; i < kEach; ++i) made[t].push_back(new Probe);
+        });
+    for (auto& t : threads) t.join();
+    threads.clear();
+    EXPECT_EQ(RefCounted::liveObjectCount("Probe"), before + kThreads * kEach);
+    EXPECT_EQ(RefCounted::liveObjectCount(), allBefore + kThreads * kEach);
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            std::vector<Probe*>& other = made[(t + 1) % kThreads];
+            for (int i = 0; i < kEach; i += 2) other[i]->release();
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(RefCounted::liveObjectCount("Probe"), before + kThreads * kEach / 2);
+    for (auto& list : made)
+        for (int i = 1; i < kEach; i += 2) list[i]->release();
+    EXPECT_EQ(RefCounted::liveObjectCount("Probe"), before);
+    EXPECT_EQ(RefCounted::liveObjectCount(), allBefore);
+}
+
 TEST_F(RefCountedTest, MainThreadIsTheOneRecorded) {
     EXPECT_TRUE(engine::isMainThread());
     bool other = true;

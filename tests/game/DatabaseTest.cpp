@@ -5,6 +5,11 @@
 #include "DorlumeStageInfo.h"
 #include "engine/Values.h"
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using gametest::ContentTest;
@@ -171,6 +176,69 @@ TEST_F(Database, MissingPictureDropsItsStage) {
     }
     EXPECT_TRUE(log.contains("eeeeerrrrrrrooooorrrr 图片不存在 守株待兔(2)"));
     EXPECT_TRUE(log.contains("eeeeerrrrrrrooooorrrr 图片不存在 对牛弹琴(4)"));
+}
+
+// The load reads the picture folder once for all rows; it keeps exactly the stages that a check
+// of each picture on its own keeps, wherever the search paths find the picture and whatever
+// stands under its name, and logs the dropped ones in row order.
+TEST_F(Database, LoadKeepsTheStagesWhosePictureACheckOfItsOwnFinds) {
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.addSearchPath("res");
+    files.addSearchPath("data/imags");
+    using Dir = enginetest::TempDir;
+    auto picture = [](int id) { return "package/data/imags/question" + std::to_string(id) + ".png"; };
+    auto resPicture = [](int id) { return "package/res/data/imags/question" + std::to_string(id) + ".png"; };
+    struct Row {
+        const char* name;
+        int id;
+        bool kept;
+        std::function<void(const Dir&, int)> make;
+    } rows[] = {
+        {"in the picture folder", 1, true, [&](const Dir& d, int id) { d.write(picture(id), "png"); }},
+        {"missing", 2, false, [](const Dir&, int) {}},
+        {"under res only", 3, true, [&](const Dir& d, int id) { d.write(resPicture(id), "png"); }},
+        {"a folder under the name, the file under res", 4, true,
+         [&](const Dir& d, int id) {
+             d.mkdir(picture(id));
+             d.write(resPicture(id), "png");
+         }},
+        {"a folder under the name only", 5, false, [&](const Dir& d, int id) { d.mkdir(picture(id)); }},
+        {"a link to a picture", 6, true,
+         [&](const Dir& d, int id) { std::filesystem::create_symlink(d / picture(1), d / picture(id)); }},
+        {"a dangling link", 7, false,
+         [&](const Dir& d, int id) { std::filesystem::create_symlink(d / "gone.png", d / picture(id)); }},
+        {"an empty picture file", 8, true, [&](const Dir& d, int id) { d.write(picture(id), ""); }},
+    };
+    const std::string path = dir / "orgin.mp3";
+    {
+        DorlumeOriginDb db(path);
+    }
+    std::string inserts;
+    for (const Row& row : rows) {
+        inserts += "insert into name values (" + std::to_string(row.id) + ", 0, '', 'k" + std::to_string(row.id) +
+                   "', '', '', 1);";
+        row.make(dir, row.id);
+    }
+    gametest::run(path, inserts);
+
+    DorlumeOriginDb db(path);
+    auto dict = engine::RefPtr<engine::Dictionary>::adopt(new engine::Dictionary());
+    engine::LogCapture log;
+    db.load(dict.get());
+    const std::vector<std::string> loadLog = log.texts();
+    std::vector<std::string> dropped;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(dict->get(row.id) != nullptr, row.kept);
+        QYDrawStageInfo alone;
+        alone.setid(row.id);
+        EXPECT_EQ(alone.existpng(), row.kept) << "a check on its own";
+        if (!row.kept) dropped.push_back("eeeeerrrrrrrooooorrrr 图片不存在 k" + std::to_string(row.id));
+    }
+    std::vector<std::string> seen;
+    for (const std::string& text : loadLog)
+        if (text.find("eeeeerrrrrrrooooorrrr") != std::string::npos) seen.push_back(text.substr(0, text.find('(')));
+    EXPECT_EQ(seen, dropped);
 }
 
 TEST_F(Database, AddDorlumeWithoutIdMakesNoStatement) {
