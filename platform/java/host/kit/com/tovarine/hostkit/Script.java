@@ -314,30 +314,30 @@ public final class Script {
     private static Object call(String key, Object[] args) {
         char kind = kindOf(key);
         Record record;
-        String spec;
+        String scripted;
         synchronized (LOCK) {
             record = new Record(++sequence, Thread.currentThread().getName(), key, Texts.args(args));
             records.add(record);
             String[] seq = answers.get(key);
             if (seq == null) {
-                spec = "@default";
+                scripted = "@default";
             } else {
                 int i = answerIndex.get(key);
-                spec = seq[Math.min(i, seq.length - 1)];
+                scripted = seq[Math.min(i, seq.length - 1)];
                 answerIndex.put(key, i + 1);
             }
             LOCK.notifyAll();
         }
         Object result;
-        if (spec.startsWith("@throw")) {
-            Throwable t = scriptedThrowable(key, spec);
+        if (scripted.startsWith("@throw")) {
+            Throwable t = scriptedThrowable(key, scripted);
             finish(record, "throw " + t.getClass().getName());
             Script.<RuntimeException>sneakyThrow(t);
             return null;
-        } else if (spec.equals("@null")) {
+        } else if (scripted.equals("@null")) {
             result = kind == 'S' ? null : neutral(kind);
-        } else if (spec.startsWith("@block:")) {
-            String name = spec.substring("@block:".length());
+        } else if (scripted.startsWith("@block:")) {
+            String name = scripted.substring("@block:".length());
             try {
                 if (!latch(name).await(BLOCK_LIMIT_MS, TimeUnit.MILLISECONDS))
                     System.err.println("hostkit: " + key + " blocked on " + name + " timed out");
@@ -345,17 +345,17 @@ public final class Script {
                 Thread.currentThread().interrupt();
             }
             result = defaultOf(key, kind, args);
-        } else if (spec.startsWith("@reenter:")) {
+        } else if (scripted.startsWith("@reenter:")) {
             try {
-                HostThreads.invokeInline(spec.substring("@reenter:".length()));
+                HostThreads.invokeInline(scripted.substring("@reenter:".length()));
             } catch (RuntimeException | AssertionError e) {
                 System.err.println("hostkit: re-entry of " + key + " failed: " + e);
             }
             result = defaultOf(key, kind, args);
-        } else if (spec.equals("@default")) {
+        } else if (scripted.equals("@default")) {
             result = defaultOf(key, kind, args);
         } else {
-            result = parse(key, kind, plain(spec));
+            result = parse(key, kind, plain(scripted));
         }
         finish(record, kind == 'V' ? "void" : Texts.value(result));
         postReactions(key);
@@ -378,11 +378,11 @@ public final class Script {
         for (Reaction r : due) HostThreads.postDelayed(r.thread, r.delayMs, r.callback);
     }
 
-    private static Throwable scriptedThrowable(String key, String spec) {
+    private static Throwable scriptedThrowable(String key, String scripted) {
         String message = "scripted throw in " + key;
-        int colon = spec.indexOf(':');
+        int colon = scripted.indexOf(':');
         if (colon < 0) return new IllegalStateException(message);
-        String className = spec.substring(colon + 1);
+        String className = scripted.substring(colon + 1);
         try {
             Class<?> c = Class.forName(className);
             return (Throwable) c.getConstructor(String.class).newInstance(message);
