@@ -22,6 +22,8 @@
 #include "engine/Values.h"
 #include "util/QYLocalizationFileManager.h"
 
+#include "ScratchPackage.h"
+
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -53,25 +55,12 @@ public:
 
 // The generated content set: a package root with the eight asset databases and a picture per
 // stage, a writable directory holding this version's copies after the first launch.
-struct ContentSet {
-    std::string root;
-    std::string package;
-    std::string writable;
+struct ContentSet : ScratchPackage {
     std::string stageCopy;  // the stage-record copy the app opens
     bool ok = false;
 
-    ContentSet() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-content-XXXXXX";
-        if (mkdtemp(&pattern[0]) == nullptr) return;
-        root = pattern + "/";
-        package = root + "package/";
-        writable = root + "writable/";
-        std::filesystem::create_directories(package + "audio");
-        std::filesystem::create_directories(package + "data/imags");
-        std::filesystem::create_directories(writable);
-        for (int id = 1; id <= kStages; ++id)
-            std::ofstream(package + "data/imags/question" + std::to_string(id) + ".png") << "png";
+    ContentSet() : ScratchPackage("bench-content", kStages) {
+        if (!made) return;
         for (const char* variant : {"", "_cn", "_tw", "_en"}) {
             if (!writeStages(package + "audio/orgin" + variant + ".mp3")) return;
             if (!writeExplanations(package + "audio/explain" + variant + ".mp3")) return;
@@ -87,10 +76,6 @@ struct ContentSet {
         DorlumeContentCopy::setAppVersionForTests("1.0");
         stageCopy = writable + "orgin_1.0_cn.mp3";
         ok = true;
-    }
-    ~ContentSet() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     static std::string idiom(int id) {

@@ -18,6 +18,8 @@
 #include "engine/Values.h"
 #include "util/QYLocalizationFileManager.h"
 
+#include "ScratchPackage.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -60,22 +62,11 @@ int levelOf(int id) {
 
 // A package root with the simplified-Chinese content and a picture per stage, and a writable
 // directory; removed at exit.
-struct ContentSet {
-    std::string root, package, writable;
+struct ContentSet : ScratchPackage {
     bool ok = false;
 
-    ContentSet() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-stages-XXXXXX";
-        if (mkdtemp(&pattern[0]) == nullptr) return;
-        root = pattern + "/";
-        package = root + "package/";
-        writable = root + "writable/";
-        std::filesystem::create_directories(package + "audio");
-        std::filesystem::create_directories(package + "data/imags");
-        std::filesystem::create_directories(writable);
-        for (int id = 1; id <= kStages; ++id)
-            std::ofstream(package + "data/imags/question" + std::to_string(id) + ".png") << "png";
+    ContentSet() : ScratchPackage("bench-stages", kStages) {
+        if (!made) return;
         const std::string origin = package + "audio/orgin_cn.mp3";
         const std::string explain = package + "audio/explain_cn.mp3";
         { DorlumeOriginDb create(origin); }
@@ -92,10 +83,6 @@ struct ContentSet {
         Singleton<interior::QYLocalizationFileManager>::Instance()->setLanguageSource(&language);
         DorlumeContentCopy::setAppVersionForTests("1.0");
         ok = true;
-    }
-    ~ContentSet() {
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
     }
 
     static bool fill(const std::string& path, const char* sql, bool explanations) {
