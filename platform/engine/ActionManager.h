@@ -35,7 +35,7 @@ public:
 
     void update(float dt);
 
-    // ---- test controls
+    // Test controls
     std::vector<Action*> actionsOf(Node* target) const;
     void resetForTests();   // drops every action (stopping none)
 

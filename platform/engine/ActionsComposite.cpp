@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// ---- RepeatForever
+// RepeatForever
 
 RepeatForever::~RepeatForever() {
     if (inner_) inner_->release();
@@ -59,7 +59,7 @@ Action* RepeatForever::copy() const {
     return finishCopy(a);
 }
 
-// ---- Sequence
+// Sequence
 
 Sequence::~Sequence() {
     for (Action* a : actions_) a->release();

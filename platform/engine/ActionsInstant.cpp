@@ -16,7 +16,7 @@ void hold(RefCounted*& slot, RefCounted* value) {
 
 }  // namespace
 
-// ---- Show
+// Show
 
 Show* Show::create() {
     Show* s = new Show;
@@ -30,7 +30,7 @@ void Show::update(float) {
 
 Action* Show::copy() const { return finishCopy(new Show); }
 
-// ---- CallObject
+// CallObject
 
 CallObject::~CallObject() {
     hold(callTarget_, nullptr);
@@ -65,7 +65,7 @@ Action* CallObject::copy() const {
     return finishCopy(a);
 }
 
-// ---- CallNode
+// CallNode
 
 CallNode::~CallNode() { hold(callTarget_, nullptr); }
 
@@ -98,7 +98,7 @@ Action* CallNode::copy() const {
     return finishCopy(a);
 }
 
-// ---- CallNodeData
+// CallNodeData
 
 CallNodeData::~CallNodeData() { hold(callTarget_, nullptr); }
 
@@ -132,7 +132,7 @@ Action* CallNodeData::copy() const {
     return finishCopy(a);
 }
 
-// ---- CallVoid
+// CallVoid
 
 CallVoid::~CallVoid() { hold(callTarget_, nullptr); }
 

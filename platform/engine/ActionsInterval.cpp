@@ -16,7 +16,7 @@ uint8_t opacityAt(float t) {
 
 }  // namespace
 
-// ---- DeltaMotion
+// DeltaMotion
 
 void DeltaMotion::begin(const Node* node) {
     if (node) start_ = previous_ = node->position();
@@ -28,7 +28,7 @@ void DeltaMotion::moveTo(Node* node, const Point& offset) {
     node->setPosition(previous_);
 }
 
-// ---- Delay
+// Delay
 
 Delay* Delay::create(float duration) {
     Delay* a = new Delay;
@@ -43,7 +43,7 @@ Action* Delay::copy() const {
 
 Action* Delay::reverse() const { return Delay::create(duration()); }
 
-// ---- MoveBy
+// MoveBy
 
 MoveBy* MoveBy::create(float duration, const Point& delta) {
     MoveBy* a = new MoveBy;
@@ -73,7 +73,7 @@ Action* MoveBy::copy() const {
 
 Action* MoveBy::reverse() const { return MoveBy::create(duration(), -delta_); }
 
-// ---- JumpBy
+// JumpBy
 
 JumpBy* JumpBy::create(float duration, const Point& delta, float height, unsigned jumps) {
     JumpBy* a = new JumpBy;
@@ -109,7 +109,7 @@ Action* JumpBy::copy() const {
 
 Action* JumpBy::reverse() const { return JumpBy::create(duration(), -delta_, height_, jumps_); }
 
-// ---- JumpTo
+// JumpTo
 
 JumpTo* JumpTo::create(float duration, const Point& position, float height, unsigned jumps) {
     JumpTo* a = new JumpTo;
@@ -132,7 +132,7 @@ Action* JumpTo::copy() const {
 
 Action* JumpTo::reverse() const { return Action::reverse(); }
 
-// ---- ScaleTo
+// ScaleTo
 
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
@@ -171,7 +171,7 @@ Action* ScaleTo::copy() const {
     return finishCopy(a);
 }
 
-// ---- RotateBy
+// RotateBy
 
 RotateBy* RotateBy::create(float duration, float degrees) {
     RotateBy* a = new RotateBy;
@@ -201,7 +201,7 @@ Action* RotateBy::copy() const {
 
 Action* RotateBy::reverse() const { return RotateBy::create(duration(), -angle_); }
 
-// ---- RotateTo
+// RotateTo
 
 RotateTo* RotateTo::create(float duration, float degrees) {
     RotateTo* a = new RotateTo;
@@ -234,7 +234,7 @@ Action* RotateTo::copy() const {
     return finishCopy(a);
 }
 
-// ---- FadeIn, FadeOut
+// FadeIn, FadeOut
 
 FadeIn* FadeIn::create(float duration) {
     FadeIn* a = new FadeIn;
@@ -266,7 +266,7 @@ Action* FadeOut::copy() const {
     return finishCopy(a);
 }
 
-// ---- Blink
+// Blink
 
 Blink* Blink::create(float duration, unsigned blinks) {
     Blink* a = new Blink;

@@ -33,7 +33,7 @@ void Director::tellFrames() {
     PlatformMessageBox::setFrameSource([this] { return static_cast<std::int64_t>(frameCount_); });
 }
 
-// ---- screen
+// Screen
 
 void Director::setView(View* view) { view_ = view; }
 
@@ -56,7 +56,7 @@ void Director::setFrameInterval(double seconds) {
     frameInterval_ = seconds;
 }
 
-// ---- loop
+// Loop
 
 void Director::pause() { paused_ = true; }
 void Director::resume() { paused_ = false; }
@@ -64,7 +64,7 @@ void Director::stopLoop() { loopRunning_ = false; }
 void Director::startLoop() { loopRunning_ = true; }
 void Director::end() { endRequested_.store(true); }
 
-// ---- scenes
+// Scenes
 
 bool Director::onStack(Scene* scene) const {
     return std::any_of(stack_.begin(), stack_.end(), [scene](const RefPtr<Scene>& s) { return s.get() == scene; });
@@ -180,7 +180,7 @@ void Director::carryOutEnd() {
     ended_ = true;
 }
 
-// ---- frames
+// Frames
 
 bool Director::tick(float dt) {
     if (!checkMainThread("Director::tick")) return false;
@@ -230,7 +230,7 @@ void Director::removeTickHook(int id) {
                  hooks_.end());
 }
 
-// ---- services
+// Services
 
 Scheduler& Director::scheduler() { return Scheduler::shared(); }
 ActionManager& Director::actionManager() { return ActionManager::shared(); }
@@ -238,7 +238,7 @@ TouchDispatcher& Director::touchDispatcher() { return TouchDispatcher::shared();
 BackKeyDispatcher& Director::backKeyDispatcher() { return BackKeyDispatcher::shared(); }
 TextureCache& Director::textureCache() { return TextureCache::shared(); }
 
-// ---- test controls
+// Test controls
 
 std::vector<Scene*> Director::sceneStack() const {
     std::vector<Scene*> out;

@@ -36,7 +36,7 @@ class Director {
 public:
     static Director& shared();  // never destroyed; the first caller's thread becomes main
 
-    // ---- screen
+    // Screen
     void setView(View* view);
     View* view() const { return view_; }
     Size windowSize() const;  // the design size, (0, 0) without a view
@@ -47,7 +47,7 @@ public:
     void setPVRAlphaPremultiplied(bool premultiplied) { pvrAlphaPremultiplied_ = premultiplied; }  // recorded only
     bool isPVRAlphaPremultiplied() const { return pvrAlphaPremultiplied_; }
 
-    // ---- loop
+    // Loop
     void pause();      // timers and actions stop; scene changes and the pool drain go on
     void resume();
     bool isPaused() const { return paused_; }
@@ -59,14 +59,14 @@ public:
     void end();
     bool hasEnded() const { return ended_; }
 
-    // ---- scenes
+    // Scenes
     void run(Scene* scene);      // the first scene; it enters at the next tick
     void push(Scene* scene);     // covers the running scene, which exits without cleanup
     void pop();                  // popping the last scene is end()
     void replace(Scene* scene);  // swaps the top entry, even one pushed in this frame
     Scene* runningScene() const { return running_.get(); }
 
-    // ---- frames
+    // Frames
     bool tick(float dt);  // false when the loop does not run
     bool tick();          // one frame interval
     bool runFor(double seconds, float dt);  // ticks until `seconds` have passed; false if a tick was refused
@@ -77,14 +77,14 @@ public:
     int addTickHook(TickHook hook);  // kept across resets; returns an id for removeTickHook
     void removeTickHook(int id);
 
-    // ---- the engine's services
+    // The engine's services
     Scheduler& scheduler();
     ActionManager& actionManager();
     TouchDispatcher& touchDispatcher();
     BackKeyDispatcher& backKeyDispatcher();
     TextureCache& textureCache();
 
-    // ---- test controls
+    // Test controls
     std::vector<Scene*> sceneStack() const;  // bottom first
     bool hasPendingSceneChange() const;
     uint64_t frameCount() const { return frameCount_; }  // ticks that ran

@@ -21,7 +21,7 @@ T* createAutoreleased(Args... args) {
 
 }  // namespace
 
-// ---- Layer
+// Layer
 
 Layer* Layer::create() { return createAutoreleased<Layer>(); }
 
@@ -105,7 +105,7 @@ void Layer::touchesEnded(const TouchSet&) {}
 void Layer::touchesCancelled(const TouchSet&) {}
 void Layer::onBackKey() {}
 
-// ---- ColorLayer
+// ColorLayer
 
 ColorLayer* ColorLayer::create(const Color4& color) { return createAutoreleased<ColorLayer>(color); }
 
@@ -132,7 +132,7 @@ void ColorLayer::draw(DrawContext* context, const Transform& nodeToWorld) {
     if (context) context->fillRect(Rect(Point::zero, contentSize()), nodeToWorld, color(), opacity());
 }
 
-// ---- Scene
+// Scene
 
 Scene* Scene::create() { return createAutoreleased<Scene>(); }
 

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// ---- MenuItem
+// MenuItem
 
 MenuItem* MenuItem::create(RefCounted* target, ObjectHandler handler) {
     MenuItem* item = new MenuItem;
@@ -34,7 +34,7 @@ Rect MenuItem::rect() const {
     return Rect(position() - anchor, contentSize());
 }
 
-// ---- Menu
+// Menu
 
 Menu* Menu::create() {
     Menu* menu = new Menu;

@@ -49,7 +49,7 @@ Node* Node::create() {
 
 bool Node::init() { return true; }
 
-// ---- properties
+// Properties
 
 void Node::setZOrder(int z) {
     if (parent_)
@@ -72,7 +72,7 @@ void Node::setScale(float sx, float sy) {
     setScaleY(sy);
 }
 
-// ---- tree
+// Tree
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag); }
 
@@ -158,7 +158,7 @@ void Node::reorderChild(Node* child, int z) {
     insertChild(child);
 }
 
-// ---- lifecycle
+// Lifecycle
 
 void Node::enterChildren() {
     // Children added while entering are entered too; removed ones are skipped.
@@ -206,7 +206,7 @@ void Node::cleanup() {
     for (const RefPtr<Node>& child : snapshot) child->cleanup();
 }
 
-// ---- transforms
+// Transforms
 
 Transform Node::nodeToParentTransform() const {
     Point anchor = anchorPointInPoints();
@@ -236,7 +236,7 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(Point::zero, contentSize_));
 }
 
-// ---- timers
+// Timers
 
 void Node::schedule(TimerHandler h) { schedule(h, 0, Scheduler::kRepeatForever, 0); }
 
@@ -262,7 +262,7 @@ void Node::unscheduleUpdate() { Scheduler::shared().unscheduleFrameUpdate(this);
 
 void Node::update(float) {}
 
-// ---- actions
+// Actions
 
 Action* Node::runAction(Action* action) {
     if (!assertLog(action != nullptr, "runAction: null action")) return nullptr;
@@ -280,7 +280,7 @@ Action* Node::actionByTag(int tag) const { return ActionManager::shared().action
 
 int Node::actionCount() const { return ActionManager::shared().actionCount(const_cast<Node*>(this)); }
 
-// ---- drawing
+// Drawing
 
 void Node::visit(DrawContext* context, const Transform& parentToWorld) {
     if (!visible_) return;
@@ -293,7 +293,7 @@ void Node::visit(DrawContext* context, const Transform& parentToWorld) {
 
 void Node::draw(DrawContext*, const Transform&) {}
 
-// ---- test controls
+// Test controls
 
 std::string Node::dumpTree() const {
     std::string out;

@@ -33,7 +33,7 @@ public:
     static Node* create();   // autoreleased
     virtual bool init();     // the second phase of create; true for a plain node
 
-    // ---- properties
+    // Properties
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     int zOrder() const { return z_; }
@@ -64,7 +64,7 @@ public:
     const Color3& color() const { return color_; }  // not cascaded to children
     virtual void setColor(const Color3& color) { color_ = color; }
 
-    // ---- tree
+    // Tree
     Node* parent() const { return parent_; }
     const std::vector<Node*>& children() const { return children_; }   // in child order
     int childrenCount() const { return static_cast<int>(children_.size()); }
@@ -78,7 +78,7 @@ public:
     void removeFromParent(bool cleanup = true);           // nothing without a parent
     void reorderChild(Node* child, int z);                // the child gets a new arrival number
 
-    // ---- lifecycle
+    // Lifecycle
     virtual void onEnter();          // enters the children, then resumes timers and actions
     virtual void onExit();           // pauses timers and actions, then exits the children
     virtual void onEnterFinished() {}
@@ -86,7 +86,7 @@ public:
     virtual void cleanup();          // stops actions and timers, recursively
     bool isRunning() const { return running_; }
 
-    // ---- transforms
+    // Transforms
     Transform nodeToParentTransform() const;
     Transform worldTransform() const;          // node space to world (design) space
     Point nodeToWorld(const Point& p) const;
@@ -94,7 +94,7 @@ public:
     Point touchToNode(const Touch* touch) const;
     Rect boundingBox() const;                  // in the parent's space
 
-    // ---- timers (paused while the node is off the stage)
+    // Timers (paused while the node is off the stage)
     void schedule(TimerHandler h);                        // every tick
     void schedule(TimerHandler h, float interval);        // for ever
     void schedule(TimerHandler h, float interval, unsigned repeat, float delay);
@@ -106,7 +106,7 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt);
 
-    // ---- actions (paused while the node is off the stage)
+    // Actions (paused while the node is off the stage)
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -114,13 +114,13 @@ public:
     Action* actionByTag(int tag) const;
     int actionCount() const;
 
-    // ---- drawing
+    // Drawing
     // Visits the subtree in drawing order: children with z < 0, this node, then the rest.
     // Invisible nodes are skipped with their children.
     virtual void visit(DrawContext* context, const Transform& parentToWorld);
     virtual void draw(DrawContext* context, const Transform& nodeToWorld);  // nothing for a plain node
 
-    // ---- test controls
+    // Test controls
     // One line per node: type, tag, z, position and box in world space, indented by depth.
     std::string dumpTree() const;
 

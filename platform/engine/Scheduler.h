@@ -48,7 +48,7 @@ public:
 
     void update(float dt);   // one tick
 
-    // ---- test controls
+    // Test controls
     struct Firing {
         TimerHandler handler;
         RefCounted* target;

@@ -132,7 +132,7 @@ void ScrollView::reportScroll() {
     if (listener_) listener_->onScrolled(this);
 }
 
-// ---- touches
+// Touches
 
 void ScrollView::setTouchEnabled(bool enabled) {
     touchEnabled_ = enabled;
@@ -243,7 +243,7 @@ void ScrollView::forget(Touch* touch) {
     if (touches_.empty()) dragging_ = touchMoved_ = false;
 }
 
-// ---- motion
+// Motion
 
 void ScrollView::decelerate(float) {
     if (dragging_ || !container_) {
@@ -298,7 +298,7 @@ void ScrollView::settle() {
     }
 }
 
-// ---- cells
+// Cells
 
 IdSortedArray* IdSortedArray::create() {
     IdSortedArray* a = new IdSortedArray;

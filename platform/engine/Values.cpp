@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// ---- String
+// String
 
 String* String::create(const std::string& text) {
     String* s = new String(text);
@@ -49,7 +49,7 @@ double String::toDouble() const {
     return result.ec == std::errc() ? value : 0.0;
 }
 
-// ---- Integer
+// Integer
 
 Integer* Integer::create(int value) {
     Integer* i = new Integer(value);
@@ -57,7 +57,7 @@ Integer* Integer::create(int value) {
     return i;
 }
 
-// ---- Array
+// Array
 
 Array::~Array() { clear(); }
 
@@ -170,7 +170,7 @@ void Array::takeAll(std::vector<RefCounted*>& out) {
     items_.clear();
 }
 
-// ---- Dictionary
+// Dictionary
 
 Dictionary::~Dictionary() { clear(); }
 

@@ -59,7 +59,7 @@ GameAppBase* GameAppBase::sharedApp() {
     return app;
 }
 
-// ---- launch, background, foreground
+// Launch, background, foreground
 
 bool GameAppBase::onLaunch() {
     m_game_inited = false;
@@ -180,7 +180,7 @@ void GameAppBase::tellStageManagerAppEnter() {
     if (QYStageManagerBase* store = getStageManager()) store->appEnter();
 }
 
-// ---- managers
+// Managers
 
 QYShopManagerBase* GameAppBase::createShopManager() {
     QYShopManagerBase* shop = new QYShopManagerBase();
@@ -226,7 +226,7 @@ void GameAppBase::setShopScene(QYShopScene* scene) { m_shop_scene = scene; }
 
 QYShopScene* GameAppBase::getShopScene() { return m_shop_scene; }
 
-// ---- scenes and games
+// Scenes and games
 
 engine::Scene* GameAppBase::StartGameByMain() { return nullptr; }
 
@@ -238,7 +238,7 @@ void GameAppBase::GoShopScene(engine::Node* /*node*/, TABLE_TYPE table, QYShopSc
     engine::log("GameAppBase: no shop screen in this build for list %d", static_cast<int>(table));
 }
 
-// ---- plain answers
+// Plain answers
 
 void GameAppBase::addSearchPaths() { engine::FileUtils::shared().addSearchPath("res"); }
 std::string GameAppBase::getUmengChannel() { return ""; }

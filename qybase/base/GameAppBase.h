@@ -43,7 +43,7 @@ public:
     void onEnterBackground() override;
     void onEnterForeground() override;
 
-    // ---- product questions, in the order products override them
+    // Product questions, in the order products override them
     virtual engine::Scene* StartGameByMain();  // the scene the main menu's start pushes; none here
     virtual void StartGame(int stage, bool replace);
     virtual std::string getUmengKey() = 0;     // the analytics key; the product supplies it

@@ -86,7 +86,7 @@ STRegisterConfInfo* QYAdManager::record() {
     return QYRegisterManager::Instance()->getBaseConfigInfo();
 }
 
-// ---- the close action
+// The close action
 
 void QYAdManager::setAdCloseAction(engine::RefCounted* target, engine::ObjectHandler selector) {
     if (target != m_padCloseTarget) {
@@ -126,7 +126,7 @@ void QYAdManager::oncloseAd(int adId, int screenType, int adType) {
     if (target && selector) (target.get()->*selector)(status);
 }
 
-// ---- opening ads
+// Opening ads
 
 int QYAdManager::AddAdInPosition(AD_SCREEN_TYPE screenType, double x, double y, const std::string& adName,
                                  int /*unused*/, engine::RefCounted* closeTarget, engine::ObjectHandler closeSelector) {
@@ -224,7 +224,7 @@ void QYAdManager::tellShopWallFailed() {
     engine::log("QYAdManager: the offer wall failed; the shop screen is not told in this build");
 }
 
-// ---- hidden and closed ads
+// Hidden and closed ads
 
 int QYAdManager::hideAd(int adId, bool hide) {
     if (hide)
@@ -251,7 +251,7 @@ bool QYAdManager::isExistAd(int adId) {
     return m_android_manager ? m_android_manager->isExistAd(adId) : false;
 }
 
-// ---- retry after a failed show
+// Retry after a failed show
 
 int QYAdManager::android_reopen(int adId, AD_SCREEN_TYPE screenType, AD_SHOW_TYPE oldType, int retryCount) {
     engine::log("QYAdManager::android_reopen 重新打开广告 adid=%d screen_type=%d oldtype=%d retrytimes=%d", adId,
@@ -286,7 +286,7 @@ int QYAdManager::android_reopen(int adId, AD_SCREEN_TYPE screenType, AD_SHOW_TYP
     return m_android_manager->reopen_ad(adId, network.adtype, key1, key2);
 }
 
-// ---- sizes
+// Sizes
 
 engine::Size QYAdManager::getADSize(AD_SCREEN_TYPE screenType) {
     return m_android_manager ? m_android_manager->getADSize(screenType) : engine::Size(0, 0);
@@ -328,7 +328,7 @@ void QYAdManager::startFeedbackWithAppKey(const std::string& key) {
     if (m_android_manager) m_android_manager->startFeedbackWithAppKey(key);
 }
 
-// ---- rewarded video
+// Rewarded video
 
 bool QYAdManager::canPlayViedoAd() {
     bool can = m_android_manager && m_android_manager->canPlayViedoAd();
@@ -357,7 +357,7 @@ void QYAdManager::onVungleView(double watched, double length) {
     if (m_android_manager) m_android_manager->onVungleView(watched, length);
 }
 
-// ---- payment
+// Payment
 
 int QYAdManager::RequestProductData(QYPurchaseInfo* item, QYShopBaseInterface* delegate) {
     if (delegate != m_purchase_delegate) {

@@ -28,7 +28,7 @@ class STRegisterConfInfo;
 
 class QYAdManager : public engine::RefCounted, public Singleton<QYAdManager> {
 public:
-    // ---- opening and closing ads; the results are the host's ad ids, -1 for no ad
+    // Opening and closing ads; the results are the host's ad ids, -1 for no ad
     // A banner or pop-up at a point (y from the top; the host counts from the bottom).
     int AddAdInPosition(AD_SCREEN_TYPE screenType, double x, double y, const std::string& adName, int unused,
                         engine::RefCounted* closeTarget, engine::ObjectHandler closeSelector);
@@ -47,12 +47,12 @@ public:
     bool isExistAd(int adId);  // false for a hidden ad
     void setAdCloseAction(engine::RefCounted* target, engine::ObjectHandler selector);
 
-    // ---- the host's reports, on the main thread
+    // The host's reports, on the main thread
     void oncloseAd(int adId, int screenType, int adType);  // the user closed an ad
     // An ad failed to show: a banner moves down the banner list; otherwise the close action runs.
     int android_reopen(int adId, AD_SCREEN_TYPE screenType, AD_SHOW_TYPE oldType, int retryCount);
 
-    // ---- sizes, in the device's pixels
+    // Sizes, in the device's pixels
     engine::Size getADSize(AD_SCREEN_TYPE screenType);
     engine::Size getScreenSize();
     float getADWidth(AD_SCREEN_TYPE screenType);
@@ -70,7 +70,7 @@ public:
     void ClosePingCooPopAD() {}
     void startFeedbackWithAppKey(const std::string& key);
 
-    // ---- rewarded video
+    // Rewarded video
     bool canPlayViedoAd();  // "no_video" when not
     bool startVideoAd();    // "play_video"
     // The one-shot receiver of the video result: called on the main thread with the success
@@ -80,7 +80,7 @@ public:
     void onVungleAdEnd();
     void onVungleView(double watched, double length);
 
-    // ---- payment
+    // Payment
     // Starts a purchase of the pack; the delegate hears purchaseBegin now and the outcome later.
     int RequestProductData(QYPurchaseInfo* item, QYShopBaseInterface* delegate);
     // Any thread: the host's payment result, queued for the main thread.

@@ -76,7 +76,7 @@ QYAndroidAdManager::~QYAndroidAdManager() {
     if (m_video_target) m_video_target->release();
 }
 
-// ---- ads
+// Ads
 
 int QYAndroidAdManager::AddAdInPosition(int screenType, int alignment, int adType, const std::string& key1,
                                         const std::string& key2, const std::string& name) {
@@ -157,7 +157,7 @@ engine::Size QYAndroidAdManager::getADSize(int screenType) {
     return engine::Size(static_cast<float>(width), static_cast<float>(height));
 }
 
-// ---- rewarded video
+// Rewarded video
 
 bool QYAndroidAdManager::canPlayViedoAd() {
     JavaStaticCall call(kBridge, "Notify_can_play_VungleVideo", "()I");
@@ -223,7 +223,7 @@ void QYAndroidAdManager::clearVideoReceiverForTests() {
 }
 #endif
 
-// ---- payment
+// Payment
 
 std::string QYAndroidAdManager::priceText(int price) {
     // "%.2f" in every locale (the process locale may write a decimal comma), with room for any
@@ -248,7 +248,7 @@ int QYAndroidAdManager::RequestProductData(QYPurchaseInfo* item, QYShopBaseInter
     return 0;
 }
 
-// ---- diagnostic
+// Diagnostic
 
 bool QYAndroidAdManager::test() {
     engine::log("test: device name=%s id=%s app=%s version=%s appid=%s zone=%s sim=%s country=%s channel=%s",
@@ -270,7 +270,7 @@ bool QYAndroidAdManager::test() {
     return true;
 }
 
-// ---- text conversion
+// Text conversion
 
 std::string jstringTostring(JNIEnv* env, jstring text) {
     if (env == nullptr || text == nullptr) return "";
@@ -282,7 +282,7 @@ jstring stoJstring(JNIEnv* env, const char* text) {
     return engine::jni::newJavaString(env, text ? text : "");
 }
 
-// ---- the bridge class's native callbacks
+// The bridge class's native callbacks
 
 namespace {
 

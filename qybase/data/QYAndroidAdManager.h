@@ -30,7 +30,7 @@ public:
     QYAndroidAdManager(const QYAndroidAdManager&) = delete;
     QYAndroidAdManager& operator=(const QYAndroidAdManager&) = delete;
 
-    // ---- ads; the results are the host's ad ids or ints
+    // Ads; the results are the host's ad ids or ints
     int AddAdInPosition(int screenType, int alignment, int adType, const std::string& key1, const std::string& key2,
                         const std::string& name);
     // x and y are truncated toward zero.
@@ -47,7 +47,7 @@ public:
     double getADHeight(int screenType);
     engine::Size getADSize(int screenType);
 
-    // ---- rewarded video
+    // Rewarded video
     bool canPlayViedoAd();  // the host answered 1
     bool startVideoAd();    // the host answered 1
     // The one receiver of the next video result; a null target or operation changes nothing.
@@ -58,7 +58,7 @@ public:
     void onVungleView(double watched, double length);
     void VunglePlayFinish(bool success);
 
-    // ---- payment: the pack goes to the host's payment service; the outcome comes back through
+    // Payment: the pack goes to the host's payment service; the outcome comes back through
     // the payment callback. The delegate is not used here.
     int RequestProductData(QYPurchaseInfo* item, QYShopBaseInterface* delegate);
 

@@ -72,7 +72,7 @@ void loadRecommendedApps() { engine::log("QYRegisterManager: no recommended-apps
 
 }  // namespace
 
-// ---- construction
+// Construction
 
 QYRegisterManager::QYRegisterManager() { construct(true); }
 
@@ -114,7 +114,7 @@ QYRegisterManager::~QYRegisterManager() {
     m_server_params->release();
 }
 
-// ---- seams over the facade, analytics and the worker's sleep
+// Seams over the facade, analytics and the worker's sleep
 
 QYRequestFacts QYRegisterManager::requestFacts() {
 #if TOVARINE_TEST_SEAMS
@@ -178,7 +178,7 @@ void QYRegisterManager::setSleeperForTests(Sleeper sleeper) {
 }
 #endif
 
-// ---- configuration getters
+// Configuration getters
 
 bool QYRegisterManager::serverText(const std::string& key, std::string& text) {
     engine::RefCounted* value = m_server_params->get(key);
@@ -217,7 +217,7 @@ int QYRegisterManager::getConfigIntOnlyServer(const std::string& key, int defaul
     return CUtils::toInt(text);
 }
 
-// ---- request head and device pairs
+// Request head and device pairs
 
 std::string QYRegisterManager::getcmdHead(const std::string& path, const std::string& host) {
     QYRequestFacts facts = requestFacts();  // the facade's own lock, before ours
@@ -265,7 +265,7 @@ std::map<std::string, std::string> QYRegisterManager::devicePairs(const QYReques
     };
 }
 
-// ---- the refresh road (worker)
+// The refresh road (worker)
 
 void QYRegisterManager::queueRefresh() {
     QYThreadManager::Instance()->FuncToBack(this, engine::handler(&QYRegisterManager::updateConfig), nullptr, false);
@@ -370,7 +370,7 @@ int QYRegisterManager::appRegisterByHost(const std::string& host) {
     return 1;
 }
 
-// ---- answers (main thread)
+// Answers (main thread)
 
 void QYRegisterManager::updateConfigFail(engine::RefCounted* label) { sendEvent("upc", textOf(label)); }
 
@@ -478,7 +478,7 @@ void QYRegisterManager::appRegisterFinish(engine::RefCounted* object) {
     saveConf();
 }
 
-// ---- tokens, login streak, listener
+// Tokens, login streak, listener
 
 void QYRegisterManager::setCurDeviceToken(const std::string& token) {
     // An empty id would replace a real token still to be reported.
@@ -529,7 +529,7 @@ void QYRegisterManager::onAppEnter() {
     checkUpdate();
 }
 
-// ---- stored members
+// Stored members
 
 void QYRegisterManager::loadConf() {
     QYConfigCachaManager* cache = QYConfigCachaManager::Instance();
@@ -567,7 +567,7 @@ void QYRegisterManager::saveConf() {
     cache->saveConf();
 }
 
-// ---- update hint and close-button flags
+// Update hint and close-button flags
 
 bool QYRegisterManager::needUpdateApp() {
     if (m_record == nullptr) return false;

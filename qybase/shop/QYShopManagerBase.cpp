@@ -92,7 +92,7 @@ QYShopManagerBase::~QYShopManagerBase() {
     m_tasks->release();
 }
 
-// ---- product values
+// Product values
 
 bool QYShopManagerBase::isAllowWallAd(AD_SHOW_TYPE /*type*/) { return false; }
 
@@ -146,7 +146,7 @@ QYToolsInfo* QYShopManagerBase::createToolsInfoByKey(const std::string& key) {
 
 engine::Array* QYShopManagerBase::initTaskInfoKeysArray() { return nullptr; }
 
-// ---- coins
+// Coins
 
 void QYShopManagerBase::set_coin_num(int n) {
     m_coin_num = n;
@@ -181,7 +181,7 @@ void QYShopManagerBase::succ_buy_purchase(QYPurchaseInfo* pack, int n) {
     OSUtilsUmeng::event("buy_coin_succ", n);
 }
 
-// ---- tools
+// Tools
 
 int QYShopManagerBase::getToolsCount() const { return m_tools_keys->count(); }
 
@@ -263,7 +263,7 @@ bool QYShopManagerBase::loadConfToolsInfoArray(engine::Dictionary* tools) {
     return true;
 }
 
-// ---- loading
+// Loading
 
 bool QYShopManagerBase::load() {
     init();

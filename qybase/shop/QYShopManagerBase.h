@@ -29,7 +29,7 @@ public:
     QYShopManagerBase();
     ~QYShopManagerBase() override;
 
-    // ---- product values
+    // Product values
     virtual bool isAllowWallAd(AD_SHOW_TYPE type);  // false
     virtual int notificationType();                 // 0
     virtual std::string notificationPresentToolKey();
@@ -47,7 +47,7 @@ public:
     virtual engine::Array* initTaskInfoKeysArray();   // task keys, or null
     virtual ShopTaskInfo* createTaskInfoByKey(const std::string& key);  // autoreleased, or null
 
-    // ---- coins
+    // Coins
     int get_coin_num() const { return m_coin_num; }
     void set_coin_num(int n);  // stored at once as "stage.coinnum"
     // Adds n (negative to pay); shows the "present_get" box when n >= 1 and show is true.
@@ -57,7 +57,7 @@ public:
     void succ_buy_purchase(QYPurchaseInfo* pack, int n);
     bool havepayed() const { return m_last_purchase_time > 0; }
 
-    // ---- tools
+    // Tools
     int getToolsCount() const;
     QYToolsInfo* getToolsInfoByIndex(int index) const;  // key order; null out of range
     QYToolsInfo* getToolsInfo(const std::string& key) const;
@@ -71,16 +71,16 @@ public:
     bool saveToolsInfoArray();
     bool loadConfToolsInfoArray(engine::Dictionary* tools);
 
-    // ---- loading
+    // Loading
     bool load();    // once, at the first getShopManager; the coin-pack load's result
     void reload();  // walls, tools and tasks again, each time the shop screen is built
     bool init();    // once per run: the coin-pack refresh check; true on the first call only
 
-    // ---- coin packs
+    // Coin packs
     bool update();            // the refresh check
     bool loadPurchaseConf();  // the stored or built-in pack list
 
-    // ---- tasks and offer walls
+    // Tasks and offer walls
     int parse_wall_ad();
     void addExternTask();
     void mongo_add_more_wall_ad(int n);  // the host's count of Mogo walls

@@ -92,7 +92,7 @@ std::atomic<QYThreadManager*> g_liveManager{nullptr};
 
 }  // namespace
 
-// ---- Thread
+// Thread
 
 std::atomic<bool> Thread::m_bIsExit{false};
 
@@ -219,7 +219,7 @@ void Thread::sleepUnlessStopped(double seconds) {
     state.cv.wait_for(lock, std::chrono::duration<double>(seconds), [] { return isExit(); });
 }
 
-// ---- QYBackThread
+// QYBackThread
 
 QYBackThread::QYBackThread()
     : Thread(1, kWorkerStackSize),
@@ -375,7 +375,7 @@ void QYBackThread::runQueues() {
     }
 }
 
-// ---- QYThreadManager
+// QYThreadManager
 
 QYThreadManager::QYThreadManager()
     : m_mainQueue(nullptr),

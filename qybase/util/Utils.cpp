@@ -56,7 +56,7 @@ unsigned randomIndex(unsigned n) {
 
 }  // namespace
 
-// ---- platform and numbers
+// Platform and numbers
 
 int Utils::getDeviceType() { return engine::Application::targetPlatform(); }
 
@@ -134,7 +134,7 @@ int Utils::getStatNormalValue(int a, int b) {
     return clampToInt(value * unit);
 }
 
-// ---- texts and files
+// Texts and files
 
 std::string Utils::getUrlDownFileName(const std::string& url) {
     size_t slash = url.rfind('/');
@@ -154,7 +154,7 @@ bool Utils::file_exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// ---- JSON
+// JSON
 
 bool Utils::setJsonString(std::string& out, const Json::Value& value, bool skipEmpty) {
     if (!value.isString()) return false;
@@ -191,7 +191,7 @@ bool Utils::JsonValueFromFile(Json::Value& out, const std::string& path) {
     return JsonValueFromString(out, text);
 }
 
-// ---- geometry
+// Geometry
 
 engine::Point Utils::reducePoint(const engine::Point& p, const engine::Size& s) {
     return engine::Point(p.x - s.width, p.y - s.height);
@@ -299,7 +299,7 @@ void Utils::logRect(const engine::Rect& r, const std::string& tag) {
     engine::log("%s,rect((%f,%f),(%f,%f))", tag.c_str(), r.origin.x, r.origin.y, r.size.width, r.size.height);
 }
 
-// ---- screenshots, WeChat and shuffling
+// Screenshots, WeChat and shuffling
 
 void Utils::saveScreenShort(engine::Node* node) { saveScreenshot(node, "saveScreenShort"); }
 

@@ -22,7 +22,7 @@ class Node;
 
 class Utils {
 public:
-    // ---- platform and numbers
+    // Platform and numbers
     static int getDeviceType();       // the engine's target platform: 3 Android, 4 iPhone, 5 iPad
     static std::string macaddress();  // "" on this platform
 
@@ -48,13 +48,13 @@ public:
     // back unchanged. b must not be 0 (logged, 0).
     static int getStatNormalValue(int a, int b);
 
-    // ---- texts and files
+    // Texts and files
     static std::string getUrlDownFileName(const std::string& url);  // after the last '/'
     // After the last '/', cut before its first '.'; a text without '/' comes back unchanged.
     static std::string getUrlDownFileNameWithOutSuffix(const std::string& url);
     static bool file_exists(const std::string& path);  // a plain file-system test
 
-    // ---- JSON (bad input gives false, never an exception)
+    // JSON (bad input gives false, never an exception)
     // Copies a string value into out (with skipEmpty, only a non-empty one); anything else
     // gives false and leaves out untouched.
     static bool setJsonString(std::string& out, const Json::Value& value, bool skipEmpty);
@@ -63,7 +63,7 @@ public:
     static bool JsonValueFromString(Json::Value& out, const std::string& text);
     static bool JsonValueFromFile(Json::Value& out, const std::string& path);
 
-    // ---- geometry (anchors in the node's unit square)
+    // Geometry (anchors in the node's unit square)
     static engine::Point reducePoint(const engine::Point& p, const engine::Size& s);  // (x - w, y - h)
     static engine::Point sumPoint(const engine::Point& p, const engine::Size& s);     // (x + w, y + h)
     static engine::Point sumPoint(const engine::Point& p, double dx, double dy);
@@ -90,7 +90,7 @@ public:
     static void logPoint(const engine::Point& p, const std::string& tag);
     static void logRect(const engine::Rect& r, const std::string& tag);
 
-    // ---- screenshots, WeChat and shuffling
+    // Screenshots, WeChat and shuffling
     // Draws the node (null: the running scene) into a picture of the window's size and saves it
     // as "screenshot.jpg" in the writable directory.
     static void saveScreenShort(engine::Node* node);

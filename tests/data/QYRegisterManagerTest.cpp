@@ -40,7 +40,7 @@ std::vector<HttpRequest> commands(const testsupport::LoopbackServer& server, con
     return out;
 }
 
-// ---- the request head and the device pairs
+// The request head and the device pairs
 
 TEST_F(RegisterTest, HeadAndDevicePairsReachTheServerEncoded) {
     answerEverywhere(HttpAnswer::ok(kConf), HttpAnswer::ok(fullRegistrationAnswer()));
@@ -107,7 +107,7 @@ TEST_F(RegisterTest, HeadIsCutAt1023Characters) {
     EXPECT_EQ(head.find("&chan="), std::string::npos) << "cut before the channel";
 }
 
-// ---- hosts and retries
+// Hosts and retries
 
 enum class Host { Answers, Empty, Refused, NotJson, Null, Deep, ErrorWithBody };
 
@@ -353,7 +353,7 @@ TEST_F(RegisterTest, NewPushIdIsReportedWithTheNextRegistration) {
     EXPECT_EQ(reg[2].formParam("token"), "cid-2");
 }
 
-// ---- answers applied or rejected
+// Answers applied or rejected
 
 TEST_F(RegisterTest, AnswersAreAppliedOrRejectedLeavingStoredStateAsItWas) {
     const std::string seededConf = "[{\"k\":\"tcoin\",\"v\":\"250\"}]";
@@ -399,7 +399,7 @@ TEST_F(RegisterTest, AnswersAreAppliedOrRejectedLeavingStoredStateAsItWas) {
     }
 }
 
-// ---- configuration getters
+// Configuration getters
 
 TEST_F(RegisterTest, GettersTakeTheServerValueElseTheLanguageTable) {
     store().setString("conf_data",
@@ -514,7 +514,7 @@ TEST(RegisterDeathTest, KeyInNeitherPlaceEndsTheProcess) {
         "ASSERT in 'qybase/data/QYRegisterManager' at 404\\.");
 }
 
-// ---- the login streak
+// The login streak
 
 class LocalZone {
 public:
@@ -603,7 +603,7 @@ TEST_F(RegisterTest, ReturnToTheForegroundOnTheNextDayCountsIt) {
     EXPECT_NE(store().rawText(".base.config.json").find("2026-06-16"), std::string::npos);
 }
 
-// ---- secrets in the log
+// Secrets in the log
 
 TEST_F(RegisterTest, SecretNamedKeysNeverAppearWholeInTheLog) {
     std::string conf = "[{\"k\":\"weibo_secret\",\"v\":\"conf-secret-value\"},{\"k\":\"tcoin\",\"v\":\"250\"}]";

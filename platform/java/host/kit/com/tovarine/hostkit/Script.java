@@ -76,7 +76,7 @@ public final class Script {
 
     private Script() {}
 
-    // ---- set-up
+    // Set-up
 
     /** The key's default answer (a fixed text). Kept across {@link #reset}. */
     public static void define(String key, String value) {
@@ -157,7 +157,7 @@ public final class Script {
         for (CountDownLatch l : open) l.countDown();
     }
 
-    // ---- the stand-in's calls
+    // The stand-in's calls
 
     public static String callString(String key, Object... args) {
         return (String) call(key, args);
@@ -179,7 +179,7 @@ public final class Script {
         call(key, args);
     }
 
-    // ---- the call log
+    // The call log
 
     /** The calls whose key starts with prefix, oldest first, as "KEY ARGS -> RESULT". */
     public static String[] calls(String prefix) {
@@ -224,7 +224,7 @@ public final class Script {
         }
     }
 
-    // ---- inside
+    // Inside
 
     private static String initialBaseDir() {
         String dir = System.getProperty("tovarine.host.base");
