@@ -56,7 +56,7 @@ protected:
         return out;
     }
 
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 TEST_F(GameAppBaseJvmTest, LaunchTellsTheHostInOrder) {

@@ -16,7 +16,7 @@
 #include "base/VisibleArea.h"
 #include "engine/AudioPlayer.h"
 #include "engine/Director.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
@@ -167,7 +167,7 @@ protected:
         VisibleArea::resetForTests();
     }
 
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     engine::LogCapture log_{/*quiet=*/true};
 };
 

@@ -4,7 +4,7 @@
 #include "data/QYRegisterManager.h"
 
 #include "engine/Clock.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ReleasePool.h"
@@ -123,7 +123,7 @@ protected:
         return out;
     }
 
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     std::unique_ptr<FreshCache> cache;
 };
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/QYRegisterManager.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/Log.h"
 #include "support/FixedLanguage.h"
 #include "support/http/LoopbackServer.h"
@@ -64,7 +64,7 @@ protected:
     // "AppParameter" tables by file name ("AppParameter_cn.plist" ...), key -> text.
     void writeTable(const std::string& file, const std::map<std::string, std::string>& pairs);
 
-    enginetest::TempDir dir_;
+    testsupport::TempDir dir_;
     testsupport::LoopbackServer servers_[3];
     FixedLanguage language_;
     engine::LogCapture log_{/*quiet=*/true};

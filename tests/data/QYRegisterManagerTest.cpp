@@ -503,7 +503,7 @@ TEST(RegisterDeathTest, KeyInNeitherPlaceEndsTheProcess) {
     EXPECT_DEATH(
         {
             engine::testing::resetAll();
-            enginetest::TempDir dir;
+            testsupport::TempDir dir;
             engine::FileUtils::shared().setPackageRoot(dir.path());
             engine::FileUtils::shared().setWritablePath(dir.mkdir("writable/"));
             dir.write("AppParameter.plist",

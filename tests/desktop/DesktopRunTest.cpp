@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "desktop/DesktopRun.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "support/http/LoopbackServer.h"
 
 namespace desktoptest {
@@ -48,7 +48,7 @@ protected:
     // A stored value of the engine's settings file, or of the settings cache inside it.
     std::string stored(const std::string& key) const {
         Json::Value root;
-        std::istringstream in(enginetest::readAll(data_ / "writable/StoredSettings.json"));
+        std::istringstream in(testsupport::readAll(data_ / "writable/StoredSettings.json"));
         if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &root, nullptr) || !root.isObject()) return "";
         if (root.isMember(key)) return root[key].asString();
         Json::Value cache;
@@ -60,12 +60,12 @@ protected:
         return "";
     }
 
-    enginetest::TempDir data_;
+    testsupport::TempDir data_;
 };
 
 // The value of an integer key of one of the package's property lists; -1 when absent.
 int plistInteger(const std::string& file, const std::string& key) {
-    std::string text = enginetest::readAll(std::string(PACKAGE_ROOT) + "/" + file);
+    std::string text = testsupport::readAll(std::string(PACKAGE_ROOT) + "/" + file);
     std::smatch m;
     if (!std::regex_search(text, m, std::regex("<key>" + key + "</key>\\s*<integer>(-?[0-9]+)</integer>"))) return -1;
     return std::stoi(m[1]);
@@ -98,7 +98,7 @@ TEST_F(DesktopRunTest, LaunchesTheDesktopApplicationAndLoadsTheStageListAtLaunch
     int stages = 0;
     ASSERT_EQ(std::sscanf(sized[0].c_str(), "engine: QYStageManager::initStageData %d stages", &stages), 1) << sized[0];
     EXPECT_GT(stages, 0);
-    std::string order = enginetest::readAll(data_ / "writable/passname.ini");
+    std::string order = testsupport::readAll(data_ / "writable/passname.ini");
     EXPECT_EQ(std::count(order.begin(), order.end(), ','), stages) << order;
 
     // The Java-host calls of the launch, all on the GL thread: WeChat registration with the
@@ -113,7 +113,7 @@ TEST_F(DesktopRunTest, LaunchesTheDesktopApplicationAndLoadsTheStageListAtLaunch
 
     // The last frame as a picture.
     EXPECT_EQ(DesktopResult::linesWith(r.out, "screen.png written").size(), 1u) << r.out;
-    std::string png = enginetest::readAll(data_ / "screen.png");
+    std::string png = testsupport::readAll(data_ / "screen.png");
     ASSERT_GE(png.size(), 8u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "util/ProductSettings.h"
@@ -29,7 +29,7 @@ protected:
         engine::FileUtils::shared().resetForTests();
     }
 
-    enginetest::TempDir root_;
+    testsupport::TempDir root_;
 };
 
 TEST_F(SettingsOverrideTest, ListedValuesReplaceThoseOfTheFile) {

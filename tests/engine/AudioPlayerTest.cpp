@@ -7,7 +7,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
     }
     static AudioPlayer& audio() { return AudioPlayer::shared(); }
 
-    enginetest::TempDir root;
+    testsupport::TempDir root;
 };
 
 TEST_F(AudioPlayerTest, TrackFollowsPlayPauseResumeStop) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     void TearDown() override { files().resetForTests(); }
     static FileUtils& files() { return FileUtils::shared(); }
 
-    enginetest::TempDir root;
+    testsupport::TempDir root;
 };
 
 TEST_F(FileUtilsTest, RootsAreAbsoluteAndEndInSlash) {
@@ -53,7 +53,7 @@ TEST_F(FileUtilsTest, RootsAreAbsoluteAndEndInSlash) {
 }
 
 TEST_F(FileUtilsTest, SearchPathsKeepTheRootFirstAndIgnoreDuplicates) {
-    enginetest::TempDir other;
+    testsupport::TempDir other;
     files().addSearchPath("res");
     files().addSearchPath("data/imags");
     files().addSearchPath("res/");
@@ -168,7 +168,7 @@ TEST_F(FileUtilsTest, SearchPathChangesClearTheCache) {
     files().addSearchPath("ipad");
     EXPECT_EQ(files().fullPath("icon.png"), root.path() + "data/icon.png");
 
-    enginetest::TempDir other;
+    testsupport::TempDir other;
     other.write("icon.png", "other");
     files().setPackageRoot(other.path());
     EXPECT_EQ(files().fullPath("icon.png"), other.path() + "icon.png");

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "VisualFixture.h"
+#include "support/VisualFixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Clicks : engine::RefCounted {
     }
 };
 
-class ImageMenuItemTest : public enginetest::VisualTest {};
+class ImageMenuItemTest : public testsupport::VisualTest {};
 
 TEST_F(ImageMenuItemTest, PicturesAreChildrenAndThePressedOneShowsWhileSelected) {
     Clicks clicks;

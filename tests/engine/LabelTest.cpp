@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "VisualFixture.h"
+#include "support/VisualFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using engine::Size;
 using engine::TextHAlign;
 using engine::TextVAlign;
 
-class LabelTest : public enginetest::VisualTest {};
+class LabelTest : public testsupport::VisualTest {};
 
 struct LabelRow {
     const char* name;

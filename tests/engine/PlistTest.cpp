@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/RefCounted.h"
 #include "engine/Values.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
         engine::FileUtils::shared().resetForTests();
     }
 
-    enginetest::TempDir root;
+    testsupport::TempDir root;
     int liveBefore = 0;
 };
 

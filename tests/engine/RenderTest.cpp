@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "EngineTempDir.h"
-#include "VisualFixture.h"
+#include "support/TempDir.h"
+#include "support/VisualFixture.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ using engine::Size;
 const std::string kGolden = std::string(TOVARINE_SOURCE_DIR) + "/tests/fixtures/render/golden_scene.png";
 const Color3 kBackground(40, 40, 60);
 
-class RenderTest : public enginetest::VisualTest {};
+class RenderTest : public testsupport::VisualTest {};
 
 // Pixel at world point (x, y) of an image showing the world (0, 0, w, h) one unit per pixel.
 const unsigned char* at(const Image& image, float x, float y) {
@@ -219,13 +219,13 @@ TEST_F(RenderTest, NinePatchStretchesOnlyItsCentreAndLabelsUseTheirColour) {
     EXPECT_TRUE(isColor(labels, 50, 15, 0, 255, 0));
 }
 
-class RenderTargetTest : public enginetest::VisualTest {
+class RenderTargetTest : public testsupport::VisualTest {
 protected:
     void SetUp() override {
         VisualTest::SetUp();
         engine::FileUtils::shared().setWritablePath(dir.path());
     }
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
 };
 
 TEST_F(RenderTargetTest, SavedPicturesReadBackAtTheContentScale) {
@@ -301,15 +301,15 @@ TEST_F(RenderTargetTest, BadTargetsAndFailedSavesLeaveNothingBehind) {
         SCOPED_TRACE(row.name);
         if (row.inject) rt->failNextSave();
         EXPECT_FALSE(rt->save(row.file, engine::RenderTarget::JPEG));
-        EXPECT_FALSE(enginetest::fileExists(dir / "screenshot.jpg"));
-        EXPECT_FALSE(enginetest::fileExists(dir / "no"));
+        EXPECT_FALSE(testsupport::fileExists(dir / "screenshot.jpg"));
+        EXPECT_FALSE(testsupport::fileExists(dir / "no"));
     }
     // A failure leaves an earlier picture as it was, and the next save works again.
     ASSERT_TRUE(rt->save("screenshot.jpg", engine::RenderTarget::JPEG));
-    std::string before = enginetest::readAll(dir / "screenshot.jpg");
+    std::string before = testsupport::readAll(dir / "screenshot.jpg");
     rt->failNextSave();
     EXPECT_FALSE(rt->save("screenshot.jpg", engine::RenderTarget::JPEG));
-    EXPECT_EQ(enginetest::readAll(dir / "screenshot.jpg"), before);
+    EXPECT_EQ(testsupport::readAll(dir / "screenshot.jpg"), before);
     EXPECT_TRUE(rt->save("screenshot.jpg", engine::RenderTarget::PNG));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -320,7 +320,7 @@ TEST_F(RenderTargetTest, BadTargetsAndFailedSavesLeaveNothingBehind) {
 }
 
 TEST_F(RenderTest, FrameOfTheRunningSceneThroughTheNoBorderViewport) {
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     engine::Director& director = engine::Director::shared();
     director.resetForTests();
     engine::View::shared().resetForTests();

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "VisualFixture.h"
+#include "support/VisualFixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ struct Recorder : engine::ScrollViewListener {
     void onZoomed(engine::ScrollView*) override { ADD_FAILURE() << "zoom reported"; }
 };
 
-class ScrollViewTest : public enginetest::VisualTest {
+class ScrollViewTest : public testsupport::VisualTest {
 protected:
     void SetUp() override {
         VisualTest::SetUp();

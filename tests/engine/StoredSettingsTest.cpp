@@ -11,20 +11,20 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
-#include "engine/EngineTempDir.h"
-#include "engine/StoredSettingsFixture.h"
+#include "support/TempDir.h"
+#include "support/StoredSettingsFixture.h"
 
 namespace {
 
 using engine::StoredSettings;
 
-class StoredSettingsTest : public enginetest::StoredSettingsFixture {
+class StoredSettingsTest : public testsupport::StoredSettingsFixture {
 protected:
     std::string path() const { return dir.path() + "StoredSettings.json"; }
 };
 
 Json::Value parseFile(const std::string& path) {
-    std::string text = enginetest::readAll(path);
+    std::string text = testsupport::readAll(path);
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
@@ -94,7 +94,7 @@ TEST_F(StoredSettingsTest, FlushedValuesSurviveAReload) {
     ASSERT_TRUE(root.isObject());
     EXPECT_EQ(root["higest_score"].asString(), "2300");
     EXPECT_EQ(root["NeedPlayGuide"].asString(), "true");
-    EXPECT_FALSE(enginetest::fileExists(path() + ".tmp"));
+    EXPECT_FALSE(testsupport::fileExists(path() + ".tmp"));
 }
 
 TEST_F(StoredSettingsTest, FirstUseReadsTheFileInTheWritableDirectory) {
@@ -102,7 +102,7 @@ TEST_F(StoredSettingsTest, FirstUseReadsTheFileInTheWritableDirectory) {
     EXPECT_EQ(store().getString("invalid.id.list"), "3,5");
     EXPECT_EQ(store().getInt("buycoin"), 120);
 
-    enginetest::TempDir other;
+    testsupport::TempDir other;
     store().useFile(other.path() + "other.json");
     EXPECT_EQ(store().getString("invalid.id.list", "none"), "none");
     store().setString("x", "y");
@@ -113,7 +113,7 @@ TEST_F(StoredSettingsTest, FirstUseReadsTheFileInTheWritableDirectory) {
 TEST_F(StoredSettingsTest, FailedWriteKeepsTheOldFile) {
     store().setString("buycoin", "100");
     ASSERT_TRUE(store().flush());
-    const std::string before = enginetest::readAll(path());
+    const std::string before = testsupport::readAll(path());
 
     store().setString("buycoin", "250");
     store().failNextWrites(2);
@@ -122,8 +122,8 @@ TEST_F(StoredSettingsTest, FailedWriteKeepsTheOldFile) {
         engine::LogCapture capture;
         EXPECT_FALSE(store().flush());
         EXPECT_TRUE(capture.contains("StoredSettings: cannot write " + path()));
-        EXPECT_EQ(enginetest::readAll(path()), before);
-        EXPECT_FALSE(enginetest::fileExists(path() + ".tmp"));
+        EXPECT_EQ(testsupport::readAll(path()), before);
+        EXPECT_FALSE(testsupport::fileExists(path() + ".tmp"));
     }
     EXPECT_EQ(store().getString("buycoin"), "250");  // memory keeps the new value
     EXPECT_EQ(store().flushCount(), 3);
@@ -162,14 +162,14 @@ TEST_F(StoredSettingsTest, CorruptFileLoadsEmptyAndIsKeptAsBad) {
         store().useFile(path());
         EXPECT_EQ(store().getString("buycoin", "absent"), "absent");
         EXPECT_TRUE(capture.contains("StoredSettings: corrupt file " + path() + ", kept as " + path() + ".bad"));
-        EXPECT_EQ(enginetest::readAll(path() + ".bad"), row.text);
-        EXPECT_FALSE(enginetest::fileExists(path()));
+        EXPECT_EQ(testsupport::readAll(path() + ".bad"), row.text);
+        EXPECT_FALSE(testsupport::fileExists(path()));
 
         store().setInt("buycoin", 5);
         ASSERT_TRUE(store().flush());
         store().reload();
         EXPECT_EQ(store().getInt("buycoin"), 5);
-        EXPECT_EQ(enginetest::readAll(path() + ".bad"), row.text);
+        EXPECT_EQ(testsupport::readAll(path() + ".bad"), row.text);
     }
 }
 
@@ -180,7 +180,7 @@ TEST_F(StoredSettingsTest, MembersThatAreNotTextAreSkipped) {
     EXPECT_EQ(store().getString("b"), "y");
     EXPECT_EQ(store().getString("n", "absent"), "absent");
     EXPECT_EQ(capture.count("is not text, skipped"), 2);
-    EXPECT_FALSE(enginetest::fileExists(path() + ".bad"));
+    EXPECT_FALSE(testsupport::fileExists(path() + ".bad"));
 }
 
 TEST_F(StoredSettingsTest, ConcurrentSetsAndFlushesLoseNothing) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EngineTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(TextureFiles, SizesInPointsFollowTheContentScaleAndBrokenFilesGiveNull) {
 }
 
 TEST_F(TextureFiles, CachesHitsByFullPathAndRetriesMisses) {
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     engine::FileUtils::shared().addSearchPath(dir.path());
     engine::Texture* a = engine::TextureCache::shared().load("rect_200x100.png");
     ASSERT_NE(a, nullptr);
@@ -78,7 +78,7 @@ TEST_F(TextureFiles, CachesHitsByFullPathAndRetriesMisses) {
     EXPECT_EQ(engine::TextureCache::shared().decodeLog().size(), 1u);
 
     EXPECT_EQ(engine::TextureCache::shared().load("late.png"), nullptr);
-    dir.write("late.png", enginetest::readAll(kPictures + "one_1x1.png"));
+    dir.write("late.png", testsupport::readAll(kPictures + "one_1x1.png"));
     engine::Texture* late = engine::TextureCache::shared().load("late.png");
     ASSERT_NE(late, nullptr);
     EXPECT_EQ(late->pixelWidth(), 1);

@@ -60,7 +60,7 @@ protected:
         for (const char* kind : {"explain_", "orgin_"})
             for (const char* variant : kVariants) {
                 const std::string name = kind + version + variant + ".mp3";
-                EXPECT_TRUE(enginetest::fileExists(writable + name)) << name;
+                EXPECT_TRUE(testsupport::fileExists(writable + name)) << name;
             }
     }
 };
@@ -115,8 +115,8 @@ TEST_F(ContentCopy, MissingVariantFallsBackToAnother) {
     DorlumeOriginDb origin;
     EXPECT_EQ(explain.dbPath(), writable + "explain_2.0.mp3");
     EXPECT_EQ(openedStage(origin), "plain#1");
-    EXPECT_FALSE(enginetest::fileExists(writable + "explain_2.0_tw.mp3"));
-    EXPECT_FALSE(enginetest::fileExists(writable + "explain_2.0_cn.mp3"));
+    EXPECT_FALSE(testsupport::fileExists(writable + "explain_2.0_tw.mp3"));
+    EXPECT_FALSE(testsupport::fileExists(writable + "explain_2.0_cn.mp3"));
 }
 
 // A launch killed during a copy leaves at most a temporary file, never a torn copy under the
@@ -130,9 +130,9 @@ TEST_F(ContentCopy, CopyKilledMidWriteIsMadeAgain) {
     DorlumeOriginDb origin;
     EXPECT_EQ(openedExplain(explain), "cn#1");
     EXPECT_EQ(openedStage(origin), "cn#1");
-    EXPECT_EQ(enginetest::readAll(writable + "explain_4.0_cn.mp3"), enginetest::readAll(package + "audio/explain_cn.mp3"));
-    EXPECT_FALSE(enginetest::fileExists(writable + "explain_4.0_cn.mp3.tmp"));
-    EXPECT_FALSE(enginetest::fileExists(writable + "orgin_4.0_cn.mp3.tmp"));
+    EXPECT_EQ(testsupport::readAll(writable + "explain_4.0_cn.mp3"), testsupport::readAll(package + "audio/explain_cn.mp3"));
+    EXPECT_FALSE(testsupport::fileExists(writable + "explain_4.0_cn.mp3.tmp"));
+    EXPECT_FALSE(testsupport::fileExists(writable + "orgin_4.0_cn.mp3.tmp"));
 }
 
 // A copy that cannot be made leaves nothing under its name, the database is not created empty,
@@ -198,8 +198,8 @@ TEST_F(ContentCopy, FailedCopyLeavesNoFileAndIsCopiedAgain) {
         for (const std::string kind : {"explain", "orgin"})
             for (const char* variant : kVariants) {
                 SCOPED_TRACE(kind + variant);
-                EXPECT_EQ(enginetest::readAll(writable + kind + "_" + version + variant + ".mp3"),
-                          enginetest::readAll(package + "audio/" + kind + variant + ".mp3"));
+                EXPECT_EQ(testsupport::readAll(writable + kind + "_" + version + variant + ".mp3"),
+                          testsupport::readAll(package + "audio/" + kind + variant + ".mp3"));
             }
         for (const std::string& name : writableFiles()) std::remove((writable + name).c_str());
     }

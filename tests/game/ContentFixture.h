@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "DorlumeContentCopy.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "support/FixedLanguage.h"
@@ -75,7 +75,7 @@ inline std::string stagePlist(const std::vector<std::pair<std::string, std::stri
 
 class ContentTest : public ::testing::Test {
 protected:
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     FixedLanguage language;
     std::string package;   // the package root, ending in "/"
     std::string writable;  // the writable directory, ending in "/"

@@ -276,15 +276,15 @@ TEST_F(Converter, WriteAllConvertsTheChineseAndDefaultSources) {
         EXPECT_EQ(File2DB::WriteAll(), row.result);
         EXPECT_TRUE(log.contains("File2DB::WriteAll"));
         EXPECT_EQ(log.contains("eeror dict not same"), row.log != nullptr);
-        EXPECT_EQ(enginetest::fileExists(writable + "question1.png"), row.result);
+        EXPECT_EQ(testsupport::fileExists(writable + "question1.png"), row.result);
     }
     EXPECT_EQ(query(data + "explain_parse_cn.mp3", "select count(*) from explain"), (Rows{{"2"}}));
     EXPECT_EQ(query(data + "explain_parse.mp3", "select expain from explain"), (Rows{{"superfluous"}}));
     EXPECT_EQ(query(data + "orgin_parse_cn.mp3", "select id, key1 from name order by id"),
               (Rows{{"1", "画蛇添足"}, {"2", "守株待兔"}}));
     EXPECT_EQ(query(data + "orgin_parse.mp3", "select count(*) from name"), (Rows{{"2"}}));
-    EXPECT_EQ(enginetest::readAll(writable + "question1.png"), "picture 1");
-    EXPECT_EQ(enginetest::readAll(writable + "question2.png"), "picture 2");
+    EXPECT_EQ(testsupport::readAll(writable + "question1.png"), "picture 1");
+    EXPECT_EQ(testsupport::readAll(writable + "question2.png"), "picture 2");
     ASSERT_EQ(chdir(previous), 0);
 }
 

@@ -185,7 +185,7 @@ TEST_F(Database, LoadKeepsTheStagesWhosePictureACheckOfItsOwnFinds) {
     engine::FileUtils& files = engine::FileUtils::shared();
     files.addSearchPath("res");
     files.addSearchPath("data/imags");
-    using Dir = enginetest::TempDir;
+    using Dir = testsupport::TempDir;
     auto picture = [](int id) { return "package/data/imags/question" + std::to_string(id) + ".png"; };
     auto resPicture = [](int id) { return "package/res/data/imags/question" + std::to_string(id) + ".png"; };
     struct Row {
@@ -269,7 +269,7 @@ TEST_F(Database, AddDorlumeWithoutIdMakesNoStatement) {
 
 TEST_F(Database, StageTableTakesRunningNumbersAsWritten) {
     DorlumeStageDb db;
-    EXPECT_TRUE(enginetest::fileExists(writable + "stage.mp3"));
+    EXPECT_TRUE(testsupport::fileExists(writable + "stage.mp3"));
     EXPECT_EQ(DorlumeStageDb::m_max_stageid, 0);
     EXPECT_TRUE(db.addDorlume(stage(5, "画蛇添足").get()));
     EXPECT_TRUE(db.addDorlume(stage(9, "守株待兔").get()));

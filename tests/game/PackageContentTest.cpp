@@ -42,7 +42,7 @@ TEST_F(PackageContent, EveryStageOfTheMasterWithItsExplanationInEveryVariant) {
     for (const char* variant : {"", "_cn", "_tw", "_en"})
         for (const char* kind : {"explain", "orgin"}) {
             const std::string asset = root + "audio/" + kind + variant + ".mp3";
-            ASSERT_TRUE(enginetest::fileExists(asset)) << asset << ": the build makes the package root";
+            ASSERT_TRUE(testsupport::fileExists(asset)) << asset << ": the build makes the package root";
         }
 
     enum class Texts { Chinese, English, Traditional };

@@ -199,7 +199,7 @@ protected:
     }
 
     std::string orderFile() const { return writable + "passname.ini"; }
-    std::string readOrderFile() const { return enginetest::readAll(orderFile()); }
+    std::string readOrderFile() const { return testsupport::readAll(orderFile()); }
     // The file's inode: a rewrite goes through a temporary file and a rename, which changes it.
     ino_t orderFileInode() const {
         struct stat st{};
@@ -402,7 +402,7 @@ TEST_F(StageList, EmptyContentGivesNoStage) {
     auto manager = loadManager();
     EXPECT_EQ(manager->m_total_stage_index, 0);
     EXPECT_EQ(manager->getStageData(0), nullptr) << "rebuilt once more, still empty";
-    EXPECT_FALSE(enginetest::fileExists(orderFile()));
+    EXPECT_FALSE(testsupport::fileExists(orderFile()));
 }
 
 TEST_F(StageList, ResetAllLevelKeepsThePlayOrder) {

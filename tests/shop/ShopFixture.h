@@ -15,7 +15,7 @@
 
 #include "base/GameAppBase.h"
 #include "engine/Clock.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/PlatformMessageBox.h"
@@ -123,8 +123,8 @@ protected:
         return out;
     }
 
-    enginetest::TempDir package_;
-    enginetest::TempDir writable_;
+    testsupport::TempDir package_;
+    testsupport::TempDir writable_;
     ShopTestApp app_;
     engine::LogCapture log_{/*quiet=*/true};
 };

@@ -1,7 +1,7 @@
 #include "util/CUtils.h"
 #include "util/StringUtil.h"
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST(CUtilsClock, DatePartsAndExactTimeFollowTheSystemClock) {
 
 class CUtilsFiles : public ::testing::Test {
 protected:
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
 
     static std::vector<std::string> sorted(std::vector<std::string> v) {
         std::sort(v.begin(), v.end());
@@ -294,7 +294,7 @@ TEST_F(CUtilsFiles, CreateDirAndDeleteFile) {
 
     std::string file = dir.write("f", "x");
     EXPECT_EQ(CUtils::deleteFile(file), 0);
-    EXPECT_FALSE(enginetest::fileExists(file));
+    EXPECT_FALSE(testsupport::fileExists(file));
     EXPECT_EQ(CUtils::deleteFile(file), -1);
 }
 

@@ -1,10 +1,10 @@
 #include "util/QYConfigCachaManager.h"
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
-#include "engine/StoredSettingsFixture.h"
+#include "support/StoredSettingsFixture.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -27,7 +27,7 @@ public:
     FreshCache() {}
 };
 
-class ConfigCache : public enginetest::StoredSettingsFixture {
+class ConfigCache : public testsupport::StoredSettingsFixture {
 protected:
     static std::string stored() { return store().rawText(".base.config.json"); }
 

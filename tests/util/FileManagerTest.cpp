@@ -1,6 +1,6 @@
 #include "util/QYFileManager.h"
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 
@@ -15,12 +15,12 @@
 
 namespace {
 
-using enginetest::fileExists;
-using enginetest::readAll;
+using testsupport::fileExists;
+using testsupport::readAll;
 
 class FileManager : public ::testing::Test {
 protected:
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     QYFileManager* files = QYFileManager::Instance();
 
     void SetUp() override { engine::FileUtils::shared().setPackageRoot(dir.mkdir("package")); }

@@ -5,7 +5,7 @@
 
 #include <json/json.h>
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "util/ProductSettings.h"
@@ -25,7 +25,7 @@ protected:
     }
     void writeSettings(const std::string& text) { root_.write("res/product_settings.json", text); }
 
-    enginetest::TempDir root_;
+    testsupport::TempDir root_;
 };
 
 TEST_F(ProductSettingsTest, FileContentsGiveValuesOrEmptyAnswers) {

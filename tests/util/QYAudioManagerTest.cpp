@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/AudioPlayer.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
@@ -69,7 +69,7 @@ protected:
     // The manager of a launch: created, then given the product's default.
     void launch(QYAudioManager& audio, bool productDefault) { audio.set_default_open_music(productDefault); }
 
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     size_t mark_ = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/TextLabel.h"
-#include "engine/VisualFixture.h"
+#include "support/VisualFixture.h"
 #include "util/QYButtonView.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 const char* const kWide = "rect_200x100.png";
 const char* const kDot = "one_1x1.png";
 
-using QYButtonViewTest = enginetest::VisualTest;
+using QYButtonViewTest = testsupport::VisualTest;
 
 TEST_F(QYButtonViewTest, CaptionShowsAtItsFontSizeOnAFittedButton) {
     struct Row {

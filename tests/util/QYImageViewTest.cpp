@@ -7,7 +7,7 @@
 #include "engine/Layer.h"
 #include "engine/NinePatchSprite.h"
 #include "engine/View.h"
-#include "engine/VisualFixture.h"
+#include "support/VisualFixture.h"
 #include "util/QYImageView.h"
 
 namespace {
@@ -15,12 +15,12 @@ namespace {
 const char* const kWide = "rect_200x100.png";  // 200 x 100 points at content scale 1
 const char* const kDot = "one_1x1.png";
 
-class QYImageViewTest : public enginetest::VisualTest {
+class QYImageViewTest : public testsupport::VisualTest {
 protected:
     void TearDown() override {
         engine::View::shared().resetForTests();
         VisibleArea::resetForTests();
-        enginetest::VisualTest::TearDown();
+        testsupport::VisualTest::TearDown();
     }
 };
 

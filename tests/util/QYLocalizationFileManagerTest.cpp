@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "util/QYLocalizationFileManager.h"
@@ -73,7 +73,7 @@ protected:
     }
     // A fresh package root holding only these (empty) files, for one row of a table.
     void freshPackage(const std::string& names) {
-        rowRoot_ = std::make_unique<enginetest::TempDir>();
+        rowRoot_ = std::make_unique<testsupport::TempDir>();
         engine::FileUtils::shared().setPackageRoot(rowRoot_->path());
         for (const std::string& name : words(names)) rowRoot_->write(name, "x");
     }
@@ -85,8 +85,8 @@ protected:
         return manager()->localizedStringForKey(key, dflt, table);
     }
 
-    enginetest::TempDir root_;
-    std::unique_ptr<enginetest::TempDir> rowRoot_;
+    testsupport::TempDir root_;
+    std::unique_ptr<testsupport::TempDir> rowRoot_;
     FixedLanguage language_;
 };
 

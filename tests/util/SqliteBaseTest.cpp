@@ -1,6 +1,6 @@
 #include "util/sqlite_base.h"
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ Rows readWithSecondConnection(const std::string& path, const std::string& sql) {
 
 class SqliteBase : public ::testing::Test {
 protected:
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     std::string path = dir.path() + "words.db";
 };
 
@@ -134,7 +134,7 @@ TEST_F(SqliteBase, OpenFailuresLeaveTheObjectClosed) {
         EXPECT_FALSE(db.exec("SELECT 1"));
         EXPECT_EQ(db.size(), 0);
     }
-    EXPECT_FALSE(enginetest::fileExists(dir.path() + "absent.db")) << "no file made without create";
+    EXPECT_FALSE(testsupport::fileExists(dir.path() + "absent.db")) << "no file made without create";
 }
 
 TEST_F(SqliteBase, SecondOpenClosesTheFirst) {
@@ -167,7 +167,7 @@ TEST_F(SqliteBase, CorruptFileFailsEveryStatementAndStaysAsItWas) {
     EXPECT_EQ(db.size(), 0);
     EXPECT_TRUE(log.contains("file is not a database"));
     db.closedb();
-    EXPECT_EQ(enginetest::readAll(path), garbage);
+    EXPECT_EQ(testsupport::readAll(path), garbage);
 }
 
 TEST_F(SqliteBase, BoundTextsAndNumbersRoundTripUnchanged) {

@@ -1,7 +1,7 @@
 #include "util/QYDownLoadInfo.h"
 #include "util/QYDownloadManager.h"
 
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/Log.h"
 #include "engine/Values.h"
 #include "support/http/LoopbackServer.h"
@@ -56,7 +56,7 @@ protected:
     void TearDown() override { manager->setTimeoutsForTests(0, 0); }
 
     LoopbackServer server;
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     QYDownloadManager* manager = QYDownloadManager::Instance();
     Handoffs handoffs;
 };
@@ -172,8 +172,8 @@ TEST_F(Transport, RequestFormsAgainstServerBehaviours) {
             EXPECT_EQ(handoffs.count, 0);
         }
         if (row.form == Form::Record || row.form == Form::RecordWithoutTarget) {
-            EXPECT_EQ(enginetest::readAll(savePath), row.saved.value_or("old icon"));
-            EXPECT_FALSE(enginetest::fileExists(savePath + ".tmp"));
+            EXPECT_EQ(testsupport::readAll(savePath), row.saved.value_or("old icon"));
+            EXPECT_FALSE(testsupport::fileExists(savePath + ".tmp"));
         }
 
         auto seen = server.requests();
@@ -190,7 +190,7 @@ TEST_F(Transport, RequestFormsAgainstServerBehaviours) {
         }
         receiver->release();
     }
-    EXPECT_EQ(enginetest::readAll(secret), "private data");
+    EXPECT_EQ(testsupport::readAll(secret), "private data");
 }
 
 TEST_F(Transport, PairValuesReachTheServerAsOneParameterEach) {

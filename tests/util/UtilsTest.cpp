@@ -7,7 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageIO.h"
 #include "engine/Layer.h"
@@ -45,7 +45,7 @@ protected:
         Utils::setRandomIndexSourceForTests(nullptr);
     }
 
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     engine::LogCapture log{/*quiet=*/true};
 };
 
@@ -509,7 +509,7 @@ TEST_F(ScreenshotFile, IsAJpegOfWhatWasDrawn) {
         engine::Node* own = engine::ColorLayer::create(engine::Color4(0, 0, 255, 255));
         Utils::saveScreenShort(row.ownNode ? own : nullptr);
 
-        std::string bytes = enginetest::readAll(shot());
+        std::string bytes = testsupport::readAll(shot());
         ASSERT_GE(bytes.size(), 3u);
         EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF"));  // a JPEG
         engine::Image image;
@@ -528,7 +528,7 @@ TEST_F(ScreenshotFile, IsAJpegOfWhatWasDrawn) {
 
 TEST_F(ScreenshotFile, NoWindowGivesNoFile) {
     Utils::saveScreenShort(nullptr);
-    EXPECT_FALSE(enginetest::fileExists(shot()));
+    EXPECT_FALSE(testsupport::fileExists(shot()));
     EXPECT_TRUE(log.contains("saveScreenShort no screenshot of 0 x 0"));
 }
 
@@ -539,11 +539,11 @@ TEST_F(UtilsTest, WeChatImageIsCopiedOnceAndNeverReplaced) {
     const std::string copy = dir / "weixincopy.png";
 
     Utils::sendWeixinMusicData(QY_WXSceneCircle, "t1", "t2", "share1.png", "t4", "t5");
-    EXPECT_EQ(enginetest::readAll(copy), "first picture bytes");
+    EXPECT_EQ(testsupport::readAll(copy), "first picture bytes");
     EXPECT_TRUE(log.contains("sendWeixinMusicData filepath=" + copy + " imagename=share1.png"));
 
     Utils::sendWeixinMusicData(QY_WXSceneFriend, "t1", "t2", "share2.png", "t4", "t5");
-    EXPECT_EQ(enginetest::readAll(copy), "first picture bytes");  // kept as it is
+    EXPECT_EQ(testsupport::readAll(copy), "first picture bytes");  // kept as it is
 }
 
 }  // namespace
