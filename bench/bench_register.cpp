@@ -13,6 +13,7 @@
 #include <string>
 
 #include "data/QYRegisterManager.h"
+#include "support/TempDir.h"
 #include "data/QYServerJson.h"
 #include "data/STRegisterConfInfo.h"
 #include "engine/FileUtils.h"
@@ -85,8 +86,8 @@ QYRegisterManager* manager() {
     static QYRegisterManager* shared = [] {
         engine::testing::resetAll();
         quietLog();
-        char pattern[] = "/tmp/bench-register-XXXXXX";
-        std::string dir = std::string(mkdtemp(pattern)) + "/";
+        static testsupport::TempDir scratch("bench-register");
+        std::string dir = scratch.path();
         engine::FileUtils& files = engine::FileUtils::shared();
         files.setPackageRoot(dir);
         files.setWritablePath(dir);

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under $TMPDIR (or /tmp) for one test, removed with everything in it.
+// A fresh directory under $TMPDIR (or /tmp) for one test, removed with everything in it: the one
+// temporary-directory helper of the tests and benchmarks.
 
 #include <gtest/gtest.h>
 
@@ -15,19 +16,23 @@ namespace testsupport {
 
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const std::string& name = "tovarine-test") {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/engine-test-XXXXXX";
-        if (mkdtemp(&pattern[0]) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + name + "-XXXXXX";
+        if (mkdtemp(&pattern[0]) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed for " << pattern;
+            return;
+        }
         path_ = pattern + "/";
     }
     ~TempDir() {
         std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
+    bool made() const { return !path_.empty(); }
     const std::string& path() const { return path_; }  // ends in "/"
     std::string operator/(const std::string& rel) const { return path_ + rel; }
 

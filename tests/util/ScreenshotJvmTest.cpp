@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "support/TempDir.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageIO.h"
@@ -35,9 +36,8 @@ class ScreenshotTest : public FacadeTest {
 protected:
     void SetUp() override {
         FacadeTest::SetUp();
-        std::string pattern = jvm::baseDir() + "writable-XXXXXX";
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        writable_ = pattern + "/";
+        ASSERT_TRUE(dir_.made());
+        writable_ = dir_.path();
         shot_ = writable_ + "screenshot.jpg";
         freshEngine();
     }
@@ -45,6 +45,8 @@ protected:
         engine::testing::resetAll();
         FacadeTest::TearDown();
     }
+
+    testsupport::TempDir dir_{"tovarine-screenshot"};
 
     // Every engine singleton rebuilt, with the test's writable directory.
     void freshEngine() {

@@ -1,5 +1,7 @@
 #include "support/jvm/JvmEnvironment.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -79,13 +81,10 @@ void JNICALL vmAbort() {
     _exit(134);
 }
 
+// Kept for the whole process: the host may still write there while the VM shuts down.
 std::string makeBaseDir() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tovarine-jvm-XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return "/tmp/";
-    return std::string(buf.data()) + "/";
+    static testsupport::TempDir* dir = new testsupport::TempDir("tovarine-jvm");
+    return dir->made() ? dir->path() : "/tmp/";
 }
 
 class JvmEnvironment : public ::testing::Environment {
