@@ -94,20 +94,6 @@ void reportScenesEntered() {
     s.traceSeen = trace.size();
 }
 
-// A system property of the host's VM; "" when it is unset or cannot be read.
-std::string systemProperty(JNIEnv* env, const char* name) {
-    using engine::jni::LocalRef;
-    LocalRef<jclass> system(env, env->FindClass("java/lang/System"));
-    if (engine::jni::checkAndClearException(env, "GameSurface FindClass System") || !system) return "";
-    jmethodID get = env->GetStaticMethodID(system.get(), "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
-    if (engine::jni::checkAndClearException(env, "GameSurface getProperty") || !get) return "";
-    LocalRef<jstring> key(env, engine::jni::newJavaString(env, name));
-    if (!key) return "";
-    LocalRef<jstring> value(env, static_cast<jstring>(env->CallStaticObjectMethod(system.get(), get, key.get())));
-    if (engine::jni::checkAndClearException(env, "GameSurface getProperty()")) return "";
-    return engine::jni::toUtf8(env, value.get());
-}
-
 // Runs an entry's work, keeping any exception on this side of the VM; `neutral` is the answer then.
 template <class R, class Work>
 R guarded(const char* entry, R neutral, Work work) {
@@ -201,7 +187,7 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeConfigure(JNIE
     if (!language.empty()) engine::Application::setLanguageCode(language);
     log("GameSurface.nativeConfigure: resources %s, writable %s, language %s", files.packageRoot().c_str(),
         files.writablePath().c_str(), engine::Application::currentLanguageCode().c_str());
-    state().appName = systemProperty(env, "tovarine.app");
+    state().appName = engine::jni::systemProperty(env, "tovarine.app", "GameSurface");
     if (!state().appName.empty())
         log("GameSurface.nativeConfigure: application \"%s\" asked for", state().appName.c_str());
 }

@@ -17,6 +17,7 @@
 #include "shop/QYPurchaseInfo.h"
 #include "shop/QYShopManagerBase.h"
 #include "util/DeviceUtils.h"
+#include "util/JavaHost.h"
 #include "util/JavaStaticCall.h"
 #include "util/OSUtils.h"
 #include "util/OSUtilsUmeng.h"
@@ -25,9 +26,6 @@
 #include "util/Utils.h"
 
 namespace {
-
-const char kBridge[] = "com/tovarine/base/AndroidAdManager";
-const char kDevice[] = "com/tovarine/base/QYAndroidDevice";
 
 // Key values in log lines show only their start.
 std::string masked(const std::string& key) { return ProductSettings::mask(key); }
@@ -53,8 +51,8 @@ int hostInt(JavaStaticCall& call, const char* resultFormat, const char* missingL
     return answer;
 }
 
-double adSide(const char* method, int screenType) {
-    JavaStaticCall call(kDevice, method, "(I)D");
+double adSide(const javahost::HostMethod& method, int screenType) {
+    JavaStaticCall call(method);
     double answer = 0;
     if (call.callDouble(answer, static_cast<jint>(screenType))) {
         engine::log("jni:此函数存在");
@@ -83,8 +81,7 @@ int QYAndroidAdManager::AddAdInPosition(int screenType, int alignment, int adTyp
     engine::log("QYAndroidAdManager::Notify_StartAdByDirection direction screen_type=%d alignmenttype=%d,adtype=%d "
                 "skey1=%s,skey2=%s",
                 screenType, alignment, adType, masked(key1).c_str(), masked(key2).c_str());
-    JavaStaticCall call(kBridge, "Notify_StartAdByDirection",
-                        "(IIILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I");
+    JavaStaticCall call(javahost::Notify_StartAdByDirection);
     // Without the method no ad was opened; 0 would name one of the host's ads.
     return hostInt(call, "AddAdInPosition 开始开启广告了 返回了 %d", "jni:此函数不存在", -1, static_cast<jint>(screenType),
                    static_cast<jint>(alignment), static_cast<jint>(adType), call.text(key1), call.text(key2),
@@ -98,8 +95,7 @@ int QYAndroidAdManager::AddAdInPosition(int screenType, double x, double y, int 
     engine::log("QYAndroidAdManager::Notify_StartAdByPosition screen_type=%d x=%d,y=%d,adtype=%d skey1=%s,skey2=%s",
                 screenType, static_cast<int>(ix), static_cast<int>(iy), adType, masked(key1).c_str(),
                 masked(key2).c_str());
-    JavaStaticCall call(kBridge, "Notify_StartAdByPosition",
-                        "(IIIILjava/lang/String;Ljava/lang/String;Ljava/lang/String;)I");
+    JavaStaticCall call(javahost::Notify_StartAdByPosition);
     return hostInt(call, "AddAdInPosition2 开始开启广告了 返回了 %d", "jni:此函数不存在", -1, static_cast<jint>(screenType),
                    ix, iy, static_cast<jint>(adType), call.text(key1), call.text(key2), call.text(name));
 }
@@ -107,7 +103,7 @@ int QYAndroidAdManager::AddAdInPosition(int screenType, double x, double y, int 
 int QYAndroidAdManager::reopen_ad(int adId, int adType, const std::string& key1, const std::string& key2) {
     engine::log("QYAndroidAdManager::reopen_ad ad_id=%d,adtype=%d skey1=%s skey2=%s", adId, adType,
                 masked(key1).c_str(), masked(key2).c_str());
-    JavaStaticCall call(kBridge, "Notify_reOpenAd", "(IILjava/lang/String;Ljava/lang/String;)I");
+    JavaStaticCall call(javahost::Notify_reOpenAd);
     return hostInt(call, "QYAndroidAdManager::reopen_ad 开始开启广告了 返回了 %d",
                    "QYAndroidAdManager::reopen_ad jni:此函数不存在", 0, static_cast<jint>(adId), static_cast<jint>(adType),
                    call.text(key1), call.text(key2));
@@ -115,13 +111,13 @@ int QYAndroidAdManager::reopen_ad(int adId, int adType, const std::string& key1,
 
 int QYAndroidAdManager::isFullAdInited(int adType) {
     engine::log("QYAndroidAdManager::isFullAdSucc adtype=%d", adType);
-    JavaStaticCall call(kBridge, "Notify_isFullAdInited", "(I)I");
+    JavaStaticCall call(javahost::Notify_isFullAdInited);
     return hostInt(call, "QYAndroidAdManager::isFullAdInited   返回了 %d",
                    "QYAndroidAdManager::isFullAdInited jni:此函数不存在", 0, static_cast<jint>(adType));
 }
 
 int QYAndroidAdManager::initFullAd(int adType, const std::string& key1, const std::string& key2) {
-    JavaStaticCall call(kBridge, "Notify_InitFullAd", "(ILjava/lang/String;Ljava/lang/String;)I");
+    JavaStaticCall call(javahost::Notify_InitFullAd);
     return hostInt(call, "initFullAd 开始开启广告了 返回了 %d", "initFullAd jni:此函数不存在", 0, static_cast<jint>(adType),
                    call.text(key1), call.text(key2));
 }
@@ -129,26 +125,26 @@ int QYAndroidAdManager::initFullAd(int adType, const std::string& key1, const st
 int QYAndroidAdManager::InitAdWall(int adType, const std::string& id1, const std::string& id2) {
     engine::log("QYAndroidAdManager::InitAdWall adtype=%d skey1=%s skey2=%s", adType, masked(id1).c_str(),
                 masked(id2).c_str());
-    JavaStaticCall call(kBridge, "Notify_InitWallAd", "(ILjava/lang/String;Ljava/lang/String;)I");
+    JavaStaticCall call(javahost::Notify_InitWallAd);
     return hostInt(call, "QYAndroidAdManager::InitAdWall   返回了 %d", "QYAndroidAdManager::InitAdWall jni:此函数不存在", 0,
                    static_cast<jint>(adType), call.text(id1), call.text(id2));
 }
 
 bool QYAndroidAdManager::closeAd(int adId) {
     engine::log("QYAndroidAdManager::closeAd");
-    JavaStaticCall call(kBridge, "Notify_CloseAd", "(I)V");
+    JavaStaticCall call(javahost::Notify_CloseAd);
     return call.callVoid(static_cast<jint>(adId));
 }
 
 bool QYAndroidAdManager::hideAd(int adId, bool hide) {
     engine::log("QYAndroidAdManager::hideAd");
-    JavaStaticCall call(kBridge, hide ? "Notify_HideAd" : "Notify_UnHideAd", "(I)V");
+    JavaStaticCall call(hide ? javahost::Notify_HideAd : javahost::Notify_UnHideAd);
     return call.callVoid(static_cast<jint>(adId));
 }
 
-double QYAndroidAdManager::getADWidth(int screenType) { return adSide("getAdWidth", screenType); }
+double QYAndroidAdManager::getADWidth(int screenType) { return adSide(javahost::getAdWidth, screenType); }
 
-double QYAndroidAdManager::getADHeight(int screenType) { return adSide("getAdHeight", screenType); }
+double QYAndroidAdManager::getADHeight(int screenType) { return adSide(javahost::getAdHeight, screenType); }
 
 engine::Size QYAndroidAdManager::getADSize(int screenType) {
     double width = getADWidth(screenType);
@@ -160,13 +156,13 @@ engine::Size QYAndroidAdManager::getADSize(int screenType) {
 // Rewarded video
 
 bool QYAndroidAdManager::canPlayViedoAd() {
-    JavaStaticCall call(kBridge, "Notify_can_play_VungleVideo", "()I");
+    JavaStaticCall call(javahost::Notify_can_play_VungleVideo);
     jint answer = 0;
     return call.callInt(answer) && answer == 1;
 }
 
 bool QYAndroidAdManager::startVideoAd() {
-    JavaStaticCall call(kBridge, "Notify_play_VungleVideo", "()I");
+    JavaStaticCall call(javahost::Notify_play_VungleVideo);
     jint answer = 0;
     return call.callInt(answer) && answer == 1;
 }
@@ -239,8 +235,7 @@ int QYAndroidAdManager::RequestProductData(QYPurchaseInfo* item, QYShopBaseInter
         engine::log("QYAndroidAdManager::RequestProductData: no coin pack");
         return 0;
     }
-    JavaStaticCall call(kBridge, "Notify_alipay",
-                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;II)V");
+    JavaStaticCall call(javahost::Notify_alipayProduct);
     if (!call.callVoid(call.text(item->title), call.text(item->desc), call.text(priceText(item->price)),
                        call.text(item->productid), static_cast<jint>(item->addcoin),
                        static_cast<jint>(item->flag ? 1 : 0)))

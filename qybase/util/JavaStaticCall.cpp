@@ -2,12 +2,12 @@
 
 #include "engine/Log.h"
 
-JavaStaticCall::JavaStaticCall(const char* classPath, const char* method, const char* signature) {
-    const char* slash = classPath;
-    for (const char* p = classPath; *p; ++p)
+JavaStaticCall::JavaStaticCall(const javahost::HostMethod& method) {
+    const char* slash = method.cls;
+    for (const char* p = method.cls; *p; ++p)
         if (*p == '/') slash = p + 1;
-    m_where = std::string(slash) + "." + method;
-    if (engine::jni::findStaticMethod(m_info, classPath, method, signature))
+    m_where = std::string(slash) + "." + method.name;
+    if (engine::jni::findStaticMethod(m_info, method.cls, method.name, method.sig))
         m_class = engine::jni::LocalRef<jclass>(m_info.env, m_info.classID);
 }
 

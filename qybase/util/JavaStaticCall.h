@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "engine/jni/JniSupport.h"
+#include "util/JavaHost.h"
 
 class JavaStaticCall {
 public:
-    static constexpr const char* kDeviceClass = "com/tovarine/base/QYAndroidDevice";
-    static constexpr const char* kBridgeClass = "com/tovarine/base/AndroidAdManager";
-
-    JavaStaticCall(const char* classPath, const char* method, const char* signature);
+    explicit JavaStaticCall(const javahost::HostMethod& method);
     JavaStaticCall(const JavaStaticCall&) = delete;
     JavaStaticCall& operator=(const JavaStaticCall&) = delete;
 

@@ -8,13 +8,13 @@
 #include "engine/Log.h"
 #include "util/CMutex.h"
 #include "util/CScopeGuard.h"
+#include "util/JavaHost.h"
 #include "util/JavaStaticCall.h"
 #include "util/Screenshot.h"
 
 namespace {
 
 const char* const kUnfetched = "ppp";
-const char* const kStringAnswer = "()Ljava/lang/String;";
 const int kGoldUnfetched = -1000;
 
 // Every fact the facade keeps, with the value that means "not fetched yet".
@@ -68,31 +68,31 @@ Fetch cachedFact(T FactCache::*slot, Unfetched unfetched, Ask ask, T& out) {
 }
 
 // A text fact of the device class. keepEmpty: an empty answer counts as fetched.
-Fetch textFact(std::string FactCache::*slot, const char* method, bool keepEmpty, std::string& out) {
+Fetch textFact(std::string FactCache::*slot, const javahost::HostMethod& method, bool keepEmpty, std::string& out) {
     return cachedFact(
         slot, [keepEmpty](const std::string& held) { return held == kUnfetched || (!keepEmpty && held.empty()); },
-        [method](std::string& answer) {
-            JavaStaticCall call(JavaStaticCall::kDeviceClass, method, kStringAnswer);
+        [&method](std::string& answer) {
+            JavaStaticCall call(method);
             return call.callString(answer);
         },
         out);
 }
 
-Fetch screenFact(double FactCache::*slot, const char* method, double& out) {
+Fetch screenFact(double FactCache::*slot, const javahost::HostMethod& method, double& out) {
     return cachedFact(
         slot, [](double held) { return held < 1; },
-        [method](double& answer) {
-            JavaStaticCall call(JavaStaticCall::kDeviceClass, method, "()D");
+        [&method](double& answer) {
+            JavaStaticCall call(method);
             return call.callDouble(answer);
         },
         out);
 }
 
-Fetch wxFact(int FactCache::*slot, const char* method, int& out) {
+Fetch wxFact(int FactCache::*slot, const javahost::HostMethod& method, int& out) {
     return cachedFact(
         slot, [](int held) { return held == -1; },
-        [method](int& answer) {
-            JavaStaticCall call(JavaStaticCall::kDeviceClass, method, "()Z");
+        [&method](int& answer) {
+            JavaStaticCall call(method);
             bool yes = false;
             if (!call.callBoolean(yes)) return false;
             answer = yes ? 1 : 0;
@@ -104,7 +104,7 @@ Fetch wxFact(int FactCache::*slot, const char* method, int& out) {
 // A text fact with its missing value and log lines (null: none).
 struct TextFact {
     std::string FactCache::*slot;
-    const char* method;
+    const javahost::HostMethod& method;
     bool keepEmpty;
     const char* missingValue;
     const char* fetchedLine;  // after a fetch, followed by the value when fetchedShowsValue
@@ -127,10 +127,9 @@ std::string askText(const TextFact& fact) {
 }
 
 // Both download requests: the same log lines, another bridge method.
-int downloadRequest(const char* method, const std::string& url, const std::string& title, const std::string& appid) {
+int downloadRequest(const javahost::HostMethod& method, const std::string& url, const std::string& title, const std::string& appid) {
     engine::log("OSUtils::goDownUrlAndOpen surl=%s,sname=%s", url.c_str(), title.c_str());
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, method,
-                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)I");
+    JavaStaticCall call(method);
     jint result = 0;
     if (!call.callInt(result, call.text(url), call.text(title), call.text(appid))) {
         engine::log("goDownUrlAndOpen jni:此函数不存在");
@@ -143,13 +142,13 @@ int downloadRequest(const char* method, const std::string& url, const std::strin
 }  // namespace
 
 std::string OSUtils::getDeviceName(bool /*ignored*/) {
-    return askText({&FactCache::deviceName, "getDeviceName", true, "", nullptr, false, nullptr});
+    return askText({&FactCache::deviceName, javahost::getDeviceName, true, "", nullptr, false, nullptr});
 }
 
 std::string OSUtils::getDeviceId() {
     engine::log("begin getDeviceId");
     std::string value;
-    switch (textFact(&FactCache::deviceId, "getDeviceId", true, value)) {
+    switch (textFact(&FactCache::deviceId, javahost::getDeviceId, true, value)) {
     case Fetch::Cached: break;
     case Fetch::Fetched:
         engine::log("begin2 getDeviceId sstr");
@@ -162,36 +161,36 @@ std::string OSUtils::getDeviceId() {
 
 std::string OSUtils::getAppName() {
     engine::log("begin getAppName");
-    return askText({&FactCache::appName, "getAppName", false, "", "begin getAppName succ", false,
+    return askText({&FactCache::appName, javahost::getAppName, false, "", "begin getAppName succ", false,
                     "begin getAppName fail"});
 }
 
 std::string OSUtils::getAppVersion() {
-    return askText({&FactCache::appVersion, "getVersionName", false, "", "getVersionName succ", false,
+    return askText({&FactCache::appVersion, javahost::getVersionName, false, "", "getVersionName succ", false,
                     "getVersionName fail"});
 }
 
 std::string OSUtils::getAppID() {
-    return askText({&FactCache::appId, "getAppid", false, "", "OSUtils::getAppID 成功了得到appid=", true,
+    return askText({&FactCache::appId, javahost::getAppid, false, "", "OSUtils::getAppID 成功了得到appid=", true,
                     "OSUtils::getAppID 失败了"});
 }
 
 std::string OSUtils::localTimeZone() {
-    return askText({&FactCache::timeZone, "getTimeZone", false, "", nullptr, false, nullptr});
+    return askText({&FactCache::timeZone, javahost::getTimeZone, false, "", nullptr, false, nullptr});
 }
 
 std::string OSUtils::getAppCountryCode() {
-    return askText({&FactCache::simCountry, "getSimCountryIso", false, "", nullptr, false, nullptr});
+    return askText({&FactCache::simCountry, javahost::getSimCountryIso, false, "", nullptr, false, nullptr});
 }
 
 std::string OSUtils::getCountryCode() {
-    return askText({&FactCache::country, "getCountryCode", false, "", "getCountryCode succ ", true,
+    return askText({&FactCache::country, javahost::getCountryCode, false, "", "getCountryCode succ ", true,
                     "getCountryCode fail"});
 }
 
 std::string OSUtils::getUmengChannel() {
     std::string value;
-    switch (textFact(&FactCache::channel, "getUmengChannel", false, value)) {
+    switch (textFact(&FactCache::channel, javahost::getUmengChannel, false, value)) {
     case Fetch::Cached: engine::log("OSUtils::getUmengChannel2 %s ", value.c_str()); break;
     case Fetch::Fetched: engine::log("getUmengChannel succ %s", value.c_str()); break;
     case Fetch::Missing: engine::log("getUmengChannel fail"); return "";
@@ -200,22 +199,22 @@ std::string OSUtils::getUmengChannel() {
 }
 
 std::string OSUtils::getVersionName() {
-    return askText({&FactCache::versionName, "getVersionName", false, "", "getVersionName succ ", true,
+    return askText({&FactCache::versionName, javahost::getVersionName, false, "", "getVersionName succ ", true,
                     "getVersionName fail"});
 }
 
 std::string OSUtils::getUserDataDirectory() {
-    return askText({&FactCache::dataDirectory, "getUserDataDirectory", false, "", nullptr, false,
+    return askText({&FactCache::dataDirectory, javahost::getUserDataDirectory, false, "", nullptr, false,
                     "getUserDataDirectory fail"});
 }
 
 std::string OSUtils::getUserDownDirectory() {
-    return askText({&FactCache::downDirectory, "getUserDownDirectory", false, "/tmp", nullptr, false,
+    return askText({&FactCache::downDirectory, javahost::getUserDownDirectory, false, "/tmp", nullptr, false,
                     "getUserDownDirectory fail"});
 }
 
 std::string OSUtils::getUserTmpDirectory() {
-    return askText({&FactCache::tmpDirectory, "getUserTmpDirectory", false, "/tmp", nullptr, false,
+    return askText({&FactCache::tmpDirectory, javahost::getUserTmpDirectory, false, "/tmp", nullptr, false,
                     "getUserTmpDirectory fail"});
 }
 
@@ -224,7 +223,7 @@ int OSUtils::getAndroindInitGold() {
     Fetch got = cachedFact(
         &FactCache::initGold, [](int held) { return held == kGoldUnfetched; },
         [](int& answer) {
-            JavaStaticCall call(JavaStaticCall::kDeviceClass, "getinitGold", "()I");
+            JavaStaticCall call(javahost::getinitGold);
             jint gold = 0;
             if (!call.callInt(gold)) return false;
             answer = gold;
@@ -241,7 +240,7 @@ int OSUtils::getAndroindInitGold() {
 
 double OSUtils::getScreenWidth() {
     double value = 0;
-    if (screenFact(&FactCache::screenWidth, "getScreenWidth", value) == Fetch::Missing) {
+    if (screenFact(&FactCache::screenWidth, javahost::getScreenWidth, value) == Fetch::Missing) {
         engine::log("getScreenWidth fail");
         return 0;
     }
@@ -250,7 +249,7 @@ double OSUtils::getScreenWidth() {
 
 double OSUtils::getScreenHeight() {
     double value = 0;
-    if (screenFact(&FactCache::screenHeight, "getScreenHeight", value) == Fetch::Missing) {
+    if (screenFact(&FactCache::screenHeight, javahost::getScreenHeight, value) == Fetch::Missing) {
         engine::log("getScreenWidth getScreenHeight");
         return 0;
     }
@@ -259,7 +258,7 @@ double OSUtils::getScreenHeight() {
 
 bool OSUtils::isWXInstalled() {
     int value = 0;
-    if (wxFact(&FactCache::wxInstalled, "isWXAppInstalled", value) == Fetch::Missing) {
+    if (wxFact(&FactCache::wxInstalled, javahost::isWXAppInstalled, value) == Fetch::Missing) {
         engine::log("isWXInstalled fail");
         return false;
     }
@@ -268,7 +267,7 @@ bool OSUtils::isWXInstalled() {
 
 bool OSUtils::isFriendsCircleSupported() {
     int value = 0;
-    if (wxFact(&FactCache::friendsCircle, "isFriendsCircleSupported", value) == Fetch::Missing) {
+    if (wxFact(&FactCache::friendsCircle, javahost::isFriendsCircleSupported, value) == Fetch::Missing) {
         engine::log("isFriendsCircleSupported fail");
         return false;
     }
@@ -312,21 +311,21 @@ void OSUtils::Init() {
 
 void OSUtils::GameInitFinished() {
     engine::log("OSUtils::GameInitFinished");
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_gameInitFinished", "()V");
+    JavaStaticCall call(javahost::Notify_gameInitFinished);
     if (!call.callVoid()) engine::log("GameInitFinished can't find");
 }
 
 int OSUtils::gotoDownApp(const std::string& url, const std::string& title, const std::string& appid) {
-    return downloadRequest("Notify_downFile", url, title, appid);
+    return downloadRequest(javahost::Notify_downFile, url, title, appid);
 }
 
 int OSUtils::gotoDownAppByMarket(const std::string& url, const std::string& title, const std::string& appid) {
-    return downloadRequest("Notify_downApps", url, title, appid);
+    return downloadRequest(javahost::Notify_downApps, url, title, appid);
 }
 
 void OSUtils::openUrl(const std::string& url) {
     engine::log("OSUtils::OpenUrl surl=%s,sname=%s", url.c_str(), url.c_str());
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_OpenUrl", "(Ljava/lang/String;)I");
+    JavaStaticCall call(javahost::Notify_OpenUrl);
     jint result = 0;
     if (!call.callInt(result, call.text(url))) {
         engine::log("OpenUrl jni:此函数不存在");
@@ -337,7 +336,7 @@ void OSUtils::openUrl(const std::string& url) {
 
 bool OSUtils::haveExistApp(const std::string& appid) {
     if (appid.empty()) return true;
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, "haveExistApp", "(Ljava/lang/String;)Z");
+    JavaStaticCall call(javahost::haveExistApp);
     bool installed = false;
     if (!call.callBoolean(installed, call.text(appid))) {
         engine::log("haveExistApp fail:appid=%s", appid.c_str());
@@ -347,7 +346,7 @@ bool OSUtils::haveExistApp(const std::string& appid) {
 }
 
 bool OSUtils::openApp(const std::string& appid) {
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_OpenApp", "(Ljava/lang/String;)Z");
+    JavaStaticCall call(javahost::Notify_OpenApp);
     bool opened = false;
     if (!call.callBoolean(opened, call.text(appid))) {
         engine::log("openApp fail:appid=%s", appid.c_str());
@@ -357,7 +356,7 @@ bool OSUtils::openApp(const std::string& appid) {
 }
 
 void OSUtils::onBackKeyDown() {
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_onBackKeyDown", "()V");
+    JavaStaticCall call(javahost::Notify_onBackKeyDown);
     if (!call.callVoid()) engine::log("onBackKeyDown can't find");
 }
 
@@ -367,13 +366,13 @@ void OSUtils::sendScreenShort(QY_WXScene scene) {
     std::remove(path.c_str());
     if (!saveScreenshot(nullptr, "sendScreenShort")) return;
 
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, "sendWXImg", "(Ljava/lang/String;Z)V");
+    JavaStaticCall call(javahost::sendWXImg);
     jboolean circle = scene != 0 ? JNI_TRUE : JNI_FALSE;
     if (!call.callVoid(call.text(path), circle)) engine::log("sendScreenShort fail");
 }
 
 void OSUtils::registerWXApp(const std::string& wxid) {
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, "registerWXApp", "(Ljava/lang/String;)V");
+    JavaStaticCall call(javahost::registerWXApp);
     if (!call.callVoid(call.text(wxid))) engine::log("registerWXApp fail");
 }
 
@@ -382,28 +381,26 @@ void OSUtils::alipay(const std::string& title, const std::string& text, float pr
     char buffer[64];
     auto written = std::to_chars(buffer, buffer + sizeof buffer - 1, price, std::chars_format::fixed, 2);
     std::string priceText = written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("0.00");
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_alipay",
-                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    JavaStaticCall call(javahost::Notify_alipay);
     if (!call.callVoid(call.text(title), call.text(text), call.text(priceText))) engine::log("alipay fail");
 }
 
 void OSUtils::OpenNotify(const std::string& title, const std::string& text, int delaySeconds, int n) {
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_OpenNotify", "(Ljava/lang/String;Ljava/lang/String;II)V");
+    JavaStaticCall call(javahost::Notify_OpenNotify);
     if (!call.callVoid(call.text(title), call.text(text), static_cast<jint>(delaySeconds), static_cast<jint>(n)))
         engine::log("OpenNotify fail");
 }
 
 void OSUtils::sendWeixinMusicData(QY_WXScene scene, const std::string& t1, const std::string& t2,
                                   const std::string& imagePath, const std::string& t4, const std::string& t5) {
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_sendWeixinMusicData",
-                        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Z)V");
+    JavaStaticCall call(javahost::Notify_sendWeixinMusicData);
     jboolean circle = scene != 0 ? JNI_TRUE : JNI_FALSE;
     if (!call.callVoid(call.text(t1), call.text(t2), call.text(imagePath), call.text(t4), call.text(t5), circle))
         engine::log("sendWeixinMusicData fail");
 }
 
 bool OSUtils::needOpenMusic() {
-    JavaStaticCall call(JavaStaticCall::kBridgeClass, "Notify_need_open_music", "()I");
+    JavaStaticCall call(javahost::Notify_need_open_music);
     jint answer = 0;
     if (!call.callInt(answer)) {
         engine::log("needOpenMusic fail");

@@ -3,19 +3,15 @@
 #include <climits>
 
 #include "engine/Log.h"
+#include "util/JavaHost.h"
 #include "util/JavaStaticCall.h"
 
 namespace {
 
-const char* const kIdOnly = "(Ljava/lang/String;)V";
-const char* const kIdLabel = "(Ljava/lang/String;Ljava/lang/String;)V";
-const char* const kIdCount = "(Ljava/lang/String;I)V";
-const char* const kIdLabelCount = "(Ljava/lang/String;Ljava/lang/String;I)V";
-
 // One event to a void method of the device class; a missing method drops it.
 template <class... A>
-void send(const char* method, const char* signature, const std::string& eventId, A... rest) {
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, method, signature);
+void send(const javahost::HostMethod& method, const std::string& eventId, A... rest) {
+    JavaStaticCall call(method);
     if (!call.found()) return;
     call.callVoid(call.text(eventId), rest(call)...);
 }
@@ -32,28 +28,27 @@ auto number(int value) {
 
 void OSUtilsUmeng::event(const std::string& eventId) {
     engine::log("begin event eventId=%s", eventId.c_str());
-    send("onEvent", kIdOnly, eventId);
+    send(javahost::onEvent, eventId);
 }
 
 void OSUtilsUmeng::event(const std::string& eventId, const std::string& label) {
     engine::log("begin event eventId=%s label=%s ", eventId.c_str(), label.c_str());
-    send("onEvent", kIdLabel, eventId, text(label));
+    send(javahost::onEventWithLabel, eventId, text(label));
 }
 
 void OSUtilsUmeng::event(const std::string& eventId, int accumulation) {
     engine::log("begin event eventId=%s  accumulation=%d", eventId.c_str(), accumulation);
-    send("onEvent", kIdCount, eventId, number(accumulation));
+    send(javahost::onEventWithCount, eventId, number(accumulation));
 }
 
 void OSUtilsUmeng::event(const std::string& eventId, const std::string& label, int accumulation) {
     engine::log("begin event eventId=%s label=%s accumulation=%d", eventId.c_str(), label.c_str(), accumulation);
-    send("onEventDuration", kIdLabelCount, eventId, text(label), number(accumulation));
+    send(javahost::onEventDurationWithLabel, eventId, text(label), number(accumulation));
 }
 
 void OSUtilsUmeng::event(const std::string& eventId, const std::map<std::string, std::string>& attributes) {
     const int size = attributes.size() > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(attributes.size());
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, "onEventArray",
-                        "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V");
+    JavaStaticCall call(javahost::onEventArray);
     engine::log("begin event array eventId=%s size=%d", eventId.c_str(), size);
     if (!call.found()) {
         engine::log("event array = %s %d cant find function", eventId.c_str(), size);
@@ -100,40 +95,40 @@ void OSUtilsUmeng::event(const std::string& eventId, const std::map<std::string,
 
 void OSUtilsUmeng::beginEvent(const std::string& eventId) {
     engine::log("begin beginEvent eventId=%s", eventId.c_str());
-    send("onEventBegin", kIdOnly, eventId);
+    send(javahost::onEventBegin, eventId);
 }
 
 void OSUtilsUmeng::beginEvent(const std::string& eventId, const std::string& label) {
     engine::log("begin beginEvent eventId=%s label=%s", eventId.c_str(), label.c_str());
-    send("onEventBegin", kIdLabel, eventId, text(label));
+    send(javahost::onEventBeginWithLabel, eventId, text(label));
 }
 
 void OSUtilsUmeng::endEvent(const std::string& eventId) {
     engine::log("begin endEvent eventId=%s", eventId.c_str());
-    send("onEventEnd", kIdOnly, eventId);
+    send(javahost::onEventEnd, eventId);
 }
 
 void OSUtilsUmeng::endEvent(const std::string& eventId, const std::string& label) {
     engine::log("begin endEvent eventId=%s label=%s", eventId.c_str(), label.c_str());
-    send("onEventEnd", kIdLabel, eventId, text(label));
+    send(javahost::onEventEndWithLabel, eventId, text(label));
 }
 
 void OSUtilsUmeng::eventtime(const std::string& eventId, int duration) {
     engine::log("begin eventtime eventId=%s microseconds=%d", eventId.c_str(), duration);
-    send("onEventDuration", kIdCount, eventId, number(duration));
+    send(javahost::onEventDuration, eventId, number(duration));
 }
 
 void OSUtilsUmeng::eventtime(const std::string& eventId, const std::string& label, int duration) {
     engine::log("begin eventtime eventId=%s label=%s microseconds=%d", eventId.c_str(), label.c_str(), duration);
-    send("onEventDuration", kIdLabelCount, eventId, text(label), number(duration));
+    send(javahost::onEventDurationWithLabel, eventId, text(label), number(duration));
 }
 
 void OSUtilsUmeng::startFeedbackWithAppKey(const std::string& /*appKey*/) {
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, "startFeedback", "()V");
+    JavaStaticCall call(javahost::startFeedback);
     call.callVoid();
 }
 
 void OSUtilsUmeng::updateOnlineConfig() {
-    JavaStaticCall call(JavaStaticCall::kDeviceClass, "updateOnlineConfig", "()V");
+    JavaStaticCall call(javahost::updateOnlineConfig);
     call.callVoid();
 }

@@ -4,9 +4,11 @@
 
 #include "engine/Director.h"
 #include "app/HostCall.h"
-#include "app/HostKeys.h"
+#include "util/JavaHost.h"
 #include "app/ProbeNatives.h"
 #include "support/jvm/JvmTest.h"
+
+using javahost::kBridgeClass;
 
 namespace jvm {
 namespace {

@@ -5,8 +5,15 @@
 
 #include <algorithm>
 
-#include "app/HostKeys.h"
+#include "util/JavaHost.h"
 #include "support/jvm/JvmTest.h"
+
+using javahost::HostMethod;
+using javahost::hostMethods;
+using javahost::hostNatives;
+using javahost::kBridgeClass;
+using javahost::kDeviceClass;
+using javahost::kSurfaceClass;
 
 namespace jvm {
 namespace {

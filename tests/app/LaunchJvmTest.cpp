@@ -15,7 +15,7 @@
 #include "engine/Layer.h"
 #include "engine/Threads.h"
 #include "engine/View.h"
-#include "app/HostKeys.h"
+#include "util/JavaHost.h"
 #include "app/ProbeNatives.h"
 #include "app/SurfaceCalls.h"
 #include "support/jvm/JvmTest.h"

@@ -8,8 +8,13 @@
 
 #include "engine/jni/JniSupport.h"
 #include "app/HostCall.h"
-#include "app/HostKeys.h"
+#include "util/JavaHost.h"
 #include "support/jvm/JvmTest.h"
+
+using javahost::HostMethod;
+using javahost::hostMethods;
+using javahost::kBridgeClass;
+using javahost::kDeviceClass;
 
 namespace jvm {
 namespace {

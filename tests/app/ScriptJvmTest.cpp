@@ -5,8 +5,12 @@
 #include <gtest/gtest-spi.h>
 
 #include "app/HostCall.h"
-#include "app/HostKeys.h"
+#include "util/JavaHost.h"
 #include "support/jvm/JvmTest.h"
+
+using javahost::HostMethod;
+using javahost::kBridgeClass;
+using javahost::kDeviceClass;
 
 namespace jvm {
 namespace {

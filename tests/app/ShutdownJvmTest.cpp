@@ -15,6 +15,8 @@
 #include "app/SurfaceCalls.h"
 #include "support/jvm/HostKit.h"
 
+using javahost::kDeviceClass;
+
 namespace jvm {
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/HostKeys.h"
+#include "util/JavaHost.h"
 #include "support/jvm/JvmEnvironment.h"
+
 
 namespace jvm {
 
@@ -66,7 +67,7 @@ private:
     template <class F>
     static void call(const char* name, const char* sig, F invoke) {
         JNIEnv* e = jvm::env();
-        jclass cls = e->FindClass(kSurfaceClass);
+        jclass cls = e->FindClass(javahost::kSurfaceClass);
         ASSERT_NE(cls, nullptr);
         jmethodID id = e->GetStaticMethodID(cls, name, sig);
         ASSERT_NE(id, nullptr) << name;

@@ -509,5 +509,18 @@ bool checkAndClearException(JNIEnv* env, const char* where) {
     return true;
 }
 
+std::string systemProperty(JNIEnv* env, const char* name, const char* where) {
+    const std::string prefix = std::string(where) + " ";
+    LocalRef<jclass> system(env, env->FindClass("java/lang/System"));
+    if (checkAndClearException(env, (prefix + "FindClass System").c_str()) || !system) return "";
+    jmethodID get = env->GetStaticMethodID(system.get(), "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    if (checkAndClearException(env, (prefix + "getProperty").c_str()) || !get) return "";
+    LocalRef<jstring> key(env, newJavaString(env, name));
+    if (!key) return "";
+    LocalRef<jstring> value(env, static_cast<jstring>(env->CallStaticObjectMethod(system.get(), get, key.get())));
+    if (checkAndClearException(env, (prefix + "getProperty()").c_str())) return "";
+    return toUtf8(env, value.get());
+}
+
 }  // namespace jni
 }  // namespace engine

@@ -49,6 +49,10 @@ jstring newJavaString(JNIEnv* env, const std::string& text);
 // If an exception is pending: logs it with where, clears it and returns true.
 bool checkAndClearException(JNIEnv* env, const char* where);
 
+// A system property of the VM (System.getProperty); "" when it is unset or cannot be read. A Java
+// exception on the way is logged under `where` and cleared.
+std::string systemProperty(JNIEnv* env, const char* name, const char* where);
+
 // Owns one local reference; deletes it when it goes out of scope.
 template <class T = jobject>
 class LocalRef {
