@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "DesktopGameApp.h"
+#include "NamedApplication.h"
 #include "com_tovarine_engine_GameSurface.h"
 #include "engine/Application.h"
 #include "engine/BackKeyDispatcher.h"
@@ -208,7 +208,7 @@ JNIEXPORT void JNICALL Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated
     engine::setMainThread();
     engine::Director::shared();  // made on the GL thread
     if (!engine::Application::shared() && !s.appName.empty())
-        guarded("nativeSurfaceCreated", [&] { DesktopGameApp::createNamed(s.appName); });
+        guarded("nativeSurfaceCreated", [&] { createNamedApplication(s.appName); });
     s.app = engine::Application::shared();
     if (!s.app) {
         log("GameSurface.nativeSurfaceCreated %dx%d: no application object to launch", static_cast<int>(width),

@@ -45,7 +45,7 @@ DesktopResult runDesktop(const std::string& dataDir, const DesktopRun& run) {
     DesktopResult result;
     std::vector<std::string> argv = {JAVA_EXECUTABLE, "-Xcheck:jni", "-cp", DESKTOP_CLASSPATH,
                                      "com.tovarine.desktop.DesktopHost", "--lib", GAME_LIBRARY,
-                                     "--res", PACKAGE_ROOT, "--data", dataDir, "--app", "desktop"};
+                                     "--res", PACKAGE_ROOT, "--data", dataDir, "--app", "game"};
     argv.insert(argv.end(), run.args.begin(), run.args.end());
 
     std::map<std::string, std::string> env;

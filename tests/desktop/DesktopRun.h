@@ -1,6 +1,6 @@
 #pragma once
 // One desktop run as a child process: java -Xcheck:jni with the desktop host, the library, the
-// package root, the desktop application object and a fresh data directory, plus the test's own
+// package root, the game's application object and a fresh data directory, plus the test's own
 // options and environment. Its standard output (the host's lines, the Java-host call log) and
 // standard error (the library's log) are kept apart, so that the order within each is exact.
 
@@ -30,7 +30,7 @@ struct DesktopResult {
     static bool inOrder(const std::string& stream, const std::vector<std::string>& fragments);
 };
 
-// Runs the desktop host with --lib, --res (the package root), --data dataDir, --app desktop and
+// Runs the desktop host with --lib, --res (the package root), --data dataDir, --app game and
 // the run's args; returns when the child has exited or was killed at its timeout.
 DesktopResult runDesktop(const std::string& dataDir, const DesktopRun& run);
 

@@ -1,4 +1,4 @@
-// The desktop run as the README's scripts/run makes it: the desktop host launches the desktop
+// The desktop run as the README's scripts/run makes it: the desktop host launches the game's
 // application object in a JVM of its own, steps frames on "gl", ends the game from "sdk-1" and
 // exits. Each test starts one run and reads what it printed and what it stored.
 #include <gtest/gtest.h>
@@ -71,13 +71,13 @@ int plistInteger(const std::string& file, const std::string& key) {
     return std::stoi(m[1]);
 }
 
-TEST_F(DesktopRunTest, LaunchesTheDesktopApplicationAndLoadsTheStageListAtLaunch) {
+TEST_F(DesktopRunTest, LaunchesTheGameAndLoadsTheStageListAtLaunch) {
     DesktopResult r = run({"--frames", "120", "--picture", "screen.png", "--exit"});
     expectCleanExit(r);
 
     // The launch hook's steps, in their order, then the first scene and the end of the game.
     EXPECT_TRUE(DesktopResult::inOrder(r.err, {
-        "GameSurface.nativeConfigure: application \"desktop\" asked for",
+        "GameSurface.nativeConfigure: application \"game\" asked for",
         "GameSurface.nativeSurfaceCreated 720x1280: launching the application",
         "开始设置 opengl view 了，注意注意",
         "GameAppBase: frame 720x1280, design 2048x2730.67, ipad pictures",
@@ -122,7 +122,7 @@ TEST_F(DesktopRunTest, UnknownApplicationNameLaunchesNothingAndFramesStillRun) {
     DesktopResult r = run({"--app", "nosuch", "--frames", "30", "--exit"});
     expectCleanExit(r);
     EXPECT_TRUE(DesktopResult::inOrder(r.err, {
-        "DesktopGameApp: no application object named \"nosuch\"",
+        "GameSurface: no application object named \"nosuch\"",
         "GameSurface.nativeSurfaceCreated 720x1280: no application object to launch",
         "GameSurface: the frame loop has ended",
     })) << r.err;

@@ -28,7 +28,7 @@ import java.util.Set;
  *
  * <p>--picture writes the screen of the last frame stepped as a PNG (before the end of the game
  * that --exit asks for); a relative path is under the data directory. --app names the
- * application object the library makes and launches ("desktop"); without it, none is launched.
+ * application object the library makes and launches ("game"); without it, none is launched.
  */
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
