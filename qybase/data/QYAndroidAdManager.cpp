@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "base/GameAppBase.h"
@@ -258,9 +259,20 @@ bool QYAndroidAdManager::test() {
     engine::log("test: screen %s x %s, wechat=%d", Utils::format(static_cast<double>(screen.width)).c_str(),
                 Utils::format(static_cast<double>(screen.height)).c_str(), OSUtils::isWXInstalled() ? 1 : 0);
     engine::log("test: installed=%d", OSUtils::haveExistApp("com.tencent.mm") ? 1 : 0);
+    // One sample of every analytics form the host carries.
     OSUtilsUmeng::event("gnt");
-    OSUtilsUmeng::event("pa", "label");
-    OSUtilsUmeng::event("st", 1);
+    OSUtilsUmeng::event("gnt", "label");
+    OSUtilsUmeng::event("gnt", 1);
+    OSUtilsUmeng::event("gnt", "label", 1);
+    OSUtilsUmeng::event("gnt", std::map<std::string, std::string>{{"label", "label"}});
+    OSUtilsUmeng::beginEvent("pa");
+    OSUtilsUmeng::beginEvent("pa", "label");
+    OSUtilsUmeng::endEvent("pa");
+    OSUtilsUmeng::endEvent("pa", "label");
+    OSUtilsUmeng::eventtime("st", 1);
+    OSUtilsUmeng::eventtime("st", "label", 1);
+    GameAppBase* app = GameAppBase::sharedApp();
+    OSUtilsUmeng::startFeedbackWithAppKey(app ? app->getUmengKey() : "");
     OSUtilsUmeng::updateOnlineConfig();
     return true;
 }

@@ -216,6 +216,34 @@ TEST_F(BridgeCallsTest, AThrowingHostMethodCountsAsMissing) {
     EXPECT_FALSE(env()->ExceptionCheck());
 }
 
+TEST_F(BridgeCallsTest, TheDiagnosticSendsEveryAnalyticsFormOnce) {
+    HostKit::reset();
+    EXPECT_TRUE(bridge_.test());
+    std::vector<std::string> analytics;
+    for (const std::string& c : calls(kDevice)) {
+        for (const char* method : {"onEvent", "startFeedback(", "updateOnlineConfig("}) {
+            if (c.rfind(kDevice + method, 0) == 0) analytics.push_back(c);
+        }
+    }
+    const std::vector<std::string> expected = {
+        kEventPlain + " [\"gnt\"] -> void",
+        kEventLabel + " [\"gnt\",\"label\"] -> void",
+        kEventNumber + " [\"gnt\",1] -> void",
+        kDevice + "onEventDuration(" + S + S + "I)V [\"gnt\",\"label\",1] -> void",
+        kDevice + "onEventArray(" + S + "[" + S + "[" + S + ")V [\"gnt\",[\"label\"],[\"label\"]] -> void",
+        kDevice + "onEventBegin(" + S + ")V [\"pa\"] -> void",
+        kDevice + "onEventBegin(" + S + S + ")V [\"pa\",\"label\"] -> void",
+        kDevice + "onEventEnd(" + S + ")V [\"pa\"] -> void",
+        kDevice + "onEventEnd(" + S + S + ")V [\"pa\",\"label\"] -> void",
+        kDevice + "onEventDuration(" + S + "I)V [\"st\",1] -> void",
+        kDevice + "onEventDuration(" + S + S + "I)V [\"st\",\"label\",1] -> void",
+        kDevice + "startFeedback()V [] -> void",
+        kDevice + "updateOnlineConfig()V [] -> void",
+    };
+    EXPECT_EQ(analytics, expected);
+    EXPECT_EQ(calls(kDevice + "haveExistApp").size(), 1u);
+}
+
 TEST_F(BridgeCallsTest, PriceTextsHoldTwoDecimalsInEveryLocale) {
     struct PriceRow {
         int price;
