@@ -19,6 +19,17 @@
 
 #include "data/STADRange.h"
 
+// One purchase item as the server protocol describes it: a plain record that the registration
+// code keeps beside its own; nothing fills or reads it yet.
+struct STPurchaseInfo {
+    int price = 0;          // in hundredths of the currency unit
+    std::string productid;  // the payment service's product id
+    std::string title;
+    std::string desc;
+    std::string cost;       // the price as the player reads it
+    std::string appid;
+};
+
 class STRegisterConfInfo {
 public:
     STRegisterConfInfo();  // the defaults, then loadConf()

@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "QYRegisterManagerFixture.h"
@@ -490,6 +491,26 @@ TEST_F(RecordTest, NotificationOnlyWhenATotalWeightChanges) {
             if (post.name == "rigister_conf_update" && post.object == nullptr) ++posts;
         EXPECT_EQ(posts, row.posted ? 1 : 0);
     }
+}
+
+// The purchase item is a plain value: no base, no virtual operations, copied field by field.
+TEST(PurchaseItemTest, IsAPlainRecordOfAnIntAndFiveTexts) {
+    static_assert(std::is_aggregate_v<STPurchaseInfo> && !std::is_polymorphic_v<STPurchaseInfo>);
+    const STPurchaseInfo empty;
+    EXPECT_EQ(empty.price, 0);
+    for (const std::string* text : {&empty.productid, &empty.title, &empty.desc, &empty.cost, &empty.appid}) {
+        EXPECT_EQ(*text, "");
+    }
+    const STPurchaseInfo item{600, "coin600", "600 金币", "six hundred coins", "¥6", "app-1"};
+    STPurchaseInfo copy = item;
+    copy.price += 1;
+    EXPECT_EQ(item.price, 600);
+    EXPECT_EQ(copy.price, 601);
+    EXPECT_EQ(copy.productid, "coin600");
+    EXPECT_EQ(copy.title, "600 金币");
+    EXPECT_EQ(copy.desc, "six hundred coins");
+    EXPECT_EQ(copy.cost, "¥6");
+    EXPECT_EQ(copy.appid, "app-1");
 }
 
 }  // namespace
