@@ -65,6 +65,8 @@ LANGUAGETYPE deviceLanguage() {
     return LANGUAGE_OTHER;
 }
 
+bool isLanguage(int value) { return value >= LANGUAGE_NONE && value <= LANGUAGE_ZHT; }
+
 // JsonCpp's styled layout: three-space indentation, a line break at the end.
 std::string styledText(const Json::Value& root) {
     Json::StreamWriterBuilder builder;
@@ -127,14 +129,13 @@ void QYStageManagerBase::loadConf(int mode) {
     m_max_open_stage = cache()->get(stageKey("maxopen.stage_%d"), 0);
     if (m_total_stage_index > 0 && m_total_stage_index < m_max_open_stage) m_max_open_stage = m_total_stage_index;
 
-    int choice = cache()->get(stageKey("language.type_%d"), 0);
-    if (choice < LANGUAGE_NONE || choice > LANGUAGE_ZHT) {
-        engine::log("QYStageManagerBase::loadConf unknown language %d taken as none", choice);
-        choice = LANGUAGE_NONE;
-    }
+    // A value that is no language stays stored as it is; only its readers take it as none.
+    const int choice = cache()->get(stageKey("language.type_%d"), 0);
     m_language_type = static_cast<LANGUAGETYPE>(choice);
+    if (!isLanguage(choice)) engine::log("QYStageManagerBase::loadConf unknown language %d read as none", choice);
     m_played_games_num = cache()->get("played.game.num", 0);
-    m_current_language = m_language_type != LANGUAGE_NONE ? m_language_type : deviceLanguage();
+    const LANGUAGETYPE chosen = getOrginLanguage();
+    m_current_language = chosen != LANGUAGE_NONE ? chosen : deviceLanguage();
 
     m_playing_stage_index = cache()->get(stageKey("playing.stage.index_%d"), -1);
     if (m_playing_stage_index == -1) m_playing_stage_index = m_max_open_stage;
@@ -256,6 +257,10 @@ void QYStageManagerBase::ShowFullADSucc() {
     m_played_games_num = 0;
     m_full_ad_time = now();
     engine::log("设置玩过的游戏数量为0,和广告相关的");
+}
+
+LANGUAGETYPE QYStageManagerBase::getOrginLanguage() const {
+    return isLanguage(m_language_type) ? m_language_type : LANGUAGE_NONE;
 }
 
 void QYStageManagerBase::UserSelectLanguage(LANGUAGETYPE language, bool notify) {

@@ -62,7 +62,8 @@ public:
     void ShowFullADSucc();  // an ad opened: the counters restart (in memory only)
 
     // Language.
-    LANGUAGETYPE getOrginLanguage() const { return m_language_type; }
+    // The player's choice; a stored value that is no language reads as none chosen.
+    LANGUAGETYPE getOrginLanguage() const;
     void UserSelectLanguage(LANGUAGETYPE language, bool notify);
 
     // Sharing and time.
@@ -98,7 +99,7 @@ protected:
     void loadStagePassInfo();
     std::string stageKey(const char* format) const;  // a key with the mode in place of %d
 
-    LANGUAGETYPE m_language_type;  // the player's choice
+    LANGUAGETYPE m_language_type;  // the player's choice, kept as stored even when it is no language
     int m_mode;
     int m_difficult;
     engine::Dictionary* m_pass_infos;  // stage index -> QYStagePassInfo, one reference held

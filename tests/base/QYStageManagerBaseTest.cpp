@@ -364,8 +364,9 @@ TEST_F(StageStore, LanguageChoice) {
         {"other chosen on a Chinese device", 1, "zh-CN", LANGUAGE_OTHER, LANGUAGE_OTHER},
         {"traditional chosen", 3, "zh-CN", LANGUAGE_ZHT, LANGUAGE_ZHT},
         {"simplified chosen", 2, "en-US", LANGUAGE_ZHS, LANGUAGE_ZHS},
-        {"unknown stored value counts as none", 7, "zh-TW", LANGUAGE_NONE, LANGUAGE_ZHT},
-        {"negative stored value counts as none", -1, "zh-CN", LANGUAGE_NONE, LANGUAGE_ZHS},
+        {"unknown stored value reads as none", 7, "zh-TW", LANGUAGE_NONE, LANGUAGE_ZHT},
+        {"value just above the languages", 4, "en-US", LANGUAGE_NONE, LANGUAGE_OTHER},
+        {"negative stored value reads as none", -1, "zh-CN", LANGUAGE_NONE, LANGUAGE_ZHS},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -375,7 +376,23 @@ TEST_F(StageStore, LanguageChoice) {
         auto s = loadedStore();
         EXPECT_EQ(s->getOrginLanguage(), row.choice);
         EXPECT_EQ(s->m_current_language, row.current);
+        // Saving progress keeps the stored value as it was, known or not.
+        s->playingStage(1);
+        EXPECT_EQ(cache->get("language.type_0", -5), row.stored);
+        EXPECT_EQ(restartedStore()->getOrginLanguage(), row.choice);
     }
+}
+
+TEST_F(StageStore, ChoosingALanguageReplacesAnUnknownStoredValue) {
+    cache->putInt(9, "language.type_0");
+    auto s = loadedStore();
+    s->UserSelectLanguage(LANGUAGE_NONE, true);
+    EXPECT_EQ(cache->get("language.type_0", -5), 9) << "0 is ignored";
+    s->UserSelectLanguage(LANGUAGE_ZHS, true);
+    EXPECT_EQ(s->getOrginLanguage(), LANGUAGE_ZHS);
+    EXPECT_EQ(s->m_current_language, LANGUAGE_ZHS);
+    EXPECT_EQ(s->languageChanges, 1);
+    EXPECT_EQ(cache->get("language.type_0", -5), 2);
 }
 
 TEST_F(StageStore, UserSelectLanguage) {
