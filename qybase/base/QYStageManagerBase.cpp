@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
 #include "engine/Values.h"
+#include "util/CUtils.h"
 #include "util/DeviceUtils.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/Utils.h"
@@ -226,8 +227,9 @@ int QYStageManagerBase::getStageIndexStatus(int stage) {
     return 0;
 }
 
+// The counters stop at the end of the int range: a wrapped count would stop the full-screen ads.
 void QYStageManagerBase::GameFinish() {
-    m_played_games_num += 1;
+    m_played_games_num = CUtils::addSaturated(m_played_games_num, 1);
     saveConf();
 }
 
@@ -272,7 +274,7 @@ void QYStageManagerBase::UserSelectLanguage(LANGUAGETYPE language, bool notify) 
 }
 
 void QYStageManagerBase::addShareTimes(int n) {
-    m_share_times += n;
+    m_share_times = CUtils::addSaturated(m_share_times, n);
     cache()->putInt(m_share_times, "share.help.times", true);
 }
 

@@ -1,6 +1,5 @@
 #include "data/STRegisterConfInfo.h"
 
-#include <climits>
 #include <cstdlib>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "data/QYServerJson.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
+#include "util/CUtils.h"
 #include "util/DeviceUtils.h"
 #include "util/ProductSettings.h"
 #include "util/QYConfigCachaManager.h"
@@ -62,8 +62,6 @@ uint32_t nextRandom() {
 #endif
     return arc4random();
 }
-
-int saturatedSum(int total, int weight) { return weight > INT_MAX - total ? INT_MAX : total + weight; }
 
 // A truth value: a number (not 0) or a JSON boolean.
 bool truthMember(const Json::Value& answer, const char* key, bool& out) {
@@ -241,7 +239,7 @@ int STRegisterConfInfo::parseADRangeInfo(std::vector<STADRange>& list, const Jso
         entry.index = count++;
         entry.adtype = type;
         entry.begin = total;
-        entry.end = saturatedSum(total, weight);
+        entry.end = CUtils::addSaturated(total, weight);
         QYServerJson::stringMember(element, "k1", entry.key1, false);
         QYServerJson::stringMember(element, "k2", entry.key2, false);
         list.push_back(entry);
@@ -265,7 +263,7 @@ std::vector<STADRange> withoutNetwork(const std::vector<STADRange>& list, AD_SHO
         STADRange copy = entry;
         int weight = entry.end - entry.begin;
         copy.begin = sum;
-        copy.end = saturatedSum(sum, weight);
+        copy.end = CUtils::addSaturated(sum, weight);
         sum = copy.end;
         out.push_back(copy);
     }

@@ -129,6 +129,12 @@ int CUtils::toInt(const char* text) {
     return static_cast<int>(value);
 }
 
+int CUtils::addSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
 char* CUtils::trim_left(char* buf) {
     if (buf == nullptr) return nullptr;
     size_t skip = 0;

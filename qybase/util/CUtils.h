@@ -1,5 +1,5 @@
 #pragma once
-// Static text, clock and file helpers of the base library. The content converter uses the
+// Static text, number, clock and file helpers of the base library. The content converter uses the
 // splitting, trimming, replacing and cleaning; the stage records, the stage list and the offer
 // walls use the splitting; the game screen and the configuration refresh use the clock.
 // No state; everything may run on any thread.
@@ -24,6 +24,8 @@ public:
     // atoi's reading (leading blanks, a sign, digits) clamped to the int range.
     static int toInt(const char* text);
     static int toInt(const std::string& text) { return toInt(text.c_str()); }
+    // a + b, stopping at the end of the int range instead of wrapping.
+    static int addSaturated(int a, int b);
 
     // Blanks are " \r\t\n". The buffer forms change the text in place and return it.
     static char* trim_left(char* buf);

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -589,6 +591,43 @@ TEST_F(FullAdRule, DueByLevelsPlayedOrSecondsSinceTheLastAd) {
         } else if ((row.adType & 2) != 0) {
             EXPECT_TRUE(log.contains("don't need show full ad"));
         }
+    }
+}
+
+TEST_F(FullAdRule, CountersStopAtTheEndOfTheIntRange) {
+    struct Row {
+        const char* name;
+        const char* key;
+        int stored;
+        std::function<void(QYStageManagerBase&)> count;
+        std::function<int(QYStageManagerBase&)> value;
+        int after;
+        bool adDue;  // with a full-screen ad every 5 levels
+    };
+    const auto finish = [](QYStageManagerBase& s) { s.GameFinish(); };
+    const auto played = [](QYStageManagerBase& s) { return s.m_played_games_num; };
+    const auto share = [](QYStageManagerBase& s) { s.addShareTimes(1); };
+    const auto shares = [](QYStageManagerBase& s) { return s.getShareTimes(); };
+    const Row rows[] = {
+        {"a level finished below the end", "played.game.num", 2147483646, finish, played, INT_MAX, true},
+        {"a level finished at the end", "played.game.num", 2147483647, finish, played, INT_MAX, true},
+        {"a share started below the end", "share.help.times", 2147483646, share, shares, INT_MAX, false},
+        {"a share started at the end", "share.help.times", 2147483647, share, shares, INT_MAX, false},
+    };
+    configure(2, 0, 5);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStart();
+        cache->putInt(row.stored, row.key, true);
+        auto s = loadedStore();
+        row.count(*s);
+        row.count(*s);
+        EXPECT_EQ(row.value(*s), row.after);
+        EXPECT_EQ(cache->get(row.key, 0), row.after);
+        // The levels-played rule still fires on a saturated count.
+        EXPECT_EQ(s->needOpenFullAd(), row.adDue);
+        auto again = restartedStore();
+        EXPECT_EQ(row.value(*again), row.after);
     }
 }
 

@@ -79,6 +79,19 @@ TEST(CUtilsSplit, IntItemsReadLikeAtoiClampedToTheIntRange) {
     EXPECT_EQ(CUtils::toInt("  \t-12x"), -12);
 }
 
+TEST(CUtilsNumbers, SumsStopAtTheEndsOfTheIntRange) {
+    struct Row {
+        int a, b, sum;
+    };
+    const Row rows[] = {{1, 2, 3},           {-5, 3, -2},          {INT_MAX - 1, 1, INT_MAX}, {INT_MAX, 1, INT_MAX},
+                        {INT_MAX, INT_MAX, INT_MAX}, {INT_MIN, -1, INT_MIN}, {INT_MIN, INT_MIN, INT_MIN},
+                        {INT_MAX, INT_MIN, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.a) + " + " + std::to_string(row.b));
+        EXPECT_EQ(CUtils::addSaturated(row.a, row.b), row.sum);
+    }
+}
+
 TEST(CUtilsSplit, DigitsByInteger) {
     std::vector<int> list{5, 5};
     EXPECT_EQ(CUtils::split_string_byinteger("a1b2-3 9", list), 4);
