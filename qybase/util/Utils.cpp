@@ -40,6 +40,17 @@ int clampToInt(long long value) {
     return static_cast<int>(value);
 }
 
+// The number the digits at text[from] spell, up to the first other character: 0 when there are
+// none (a blank or a sign is not a digit); a long run stops at INT_MAX.
+int leadingDigits(const std::string& text, size_t from) {
+    long long value = 0;
+    for (size_t i = from; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(value);
+}
+
 #if TOVARINE_TEST_SEAMS
 Utils::RandomIndexSource& randomIndexSource() {
     static Utils::RandomIndexSource source;
@@ -108,8 +119,8 @@ int64_t Utils::gettimeofday() {
 int Utils::getVersionNumByString(const std::string& version) {
     size_t dot = version.rfind('.');
     if (dot == std::string::npos) return 0;
-    long long left = CUtils::toInt(version.substr(0, dot));
-    long long right = CUtils::toInt(version.substr(dot + 1));
+    long long left = leadingDigits(version, 0);
+    long long right = leadingDigits(version, dot + 1);
     return clampToInt(left * 1000 + right);
 }
 

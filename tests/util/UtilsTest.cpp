@@ -64,6 +64,15 @@ TEST_F(UtilsTest, VersionNumbers) {
         {"1.3.0", 1000, 3},     // three-part versions order as the server receives them
         {"", 0, 0},
         {"99999999999.1", INT_MAX, 1},  // long digit runs saturate instead of wrapping
+        {"1.99999999999", INT_MAX, INT_MAX},
+        // Each side is the integer of its leading digits: no blank, no sign.
+        {"-1.2", 2, 2},
+        {" 1.2", 2, 2},
+        {"+1.2", 2, 2},
+        {"1.-2", 1000, -2},
+        {"1. 2", 1000, 2},
+        {"1.2beta", 1002, 2},
+        {"v3.4", 4, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
