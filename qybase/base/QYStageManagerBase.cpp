@@ -68,14 +68,6 @@ LANGUAGETYPE deviceLanguage() {
 
 bool isLanguage(int value) { return value >= LANGUAGE_NONE && value <= LANGUAGE_ZHT; }
 
-// JsonCpp's styled layout: three-space indentation, a line break at the end.
-std::string styledText(const Json::Value& root) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "   ";
-    builder["emitUTF8"] = false;
-    return Json::writeString(builder, root) + "\n";
-}
-
 }  // namespace
 
 QYStageManagerBase::QYStageManagerBase()
@@ -181,7 +173,7 @@ void QYStageManagerBase::saveStagePassInfo() {
         root.append(element);
     }
     engine::StoredSettings& store = engine::StoredSettings::shared();
-    store.setString(stageKey(kPassInfoKey), styledText(root));
+    store.setString(stageKey(kPassInfoKey), Utils::styledJsonText(root));
     store.flush();
 }
 

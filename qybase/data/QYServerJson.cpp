@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "util/ProductSettings.h"
+#include "util/Utils.h"
 
 QYServerJson::Parsed QYServerJson::parse(const std::string& text, Json::Value& out) {
     Json::CharReaderBuilder builder;
@@ -66,12 +67,7 @@ bool QYServerJson::stringMember(const Json::Value& object, const char* key, std:
     return true;
 }
 
-std::string QYServerJson::styledText(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "   ";
-    builder["emitUTF8"] = false;
-    return Json::writeString(builder, value) + "\n";
-}
+std::string QYServerJson::styledText(const Json::Value& value) { return Utils::styledJsonText(value); }
 
 namespace {
 

@@ -30,8 +30,8 @@ public:
     static bool stringMember(const Json::Value& object, const char* key, std::string& out, bool skipEmpty);
     static bool toInt(const Json::Value& value, int& out);  // the same test for a value itself
 
-    // Styled text as the stored settings keep it: three-space indentation, non-ASCII as \u
-    // escapes, a line break at the end.
+    // Styled text as the stored settings keep it, every string byte for byte
+    // (Utils::styledJsonText).
     static std::string styledText(const Json::Value& value);
 
     // The text as a log line may show it: the string value of every secret-named key (and the

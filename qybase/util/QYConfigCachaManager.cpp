@@ -5,6 +5,7 @@
 #include "util/CScopeGuard.h"
 #include "util/CUtils.h"
 #include "util/QYThreadManager.h"
+#include "util/Utils.h"
 
 #include <json/json.h>
 
@@ -15,15 +16,6 @@
 namespace {
 
 const char kStoreKey[] = ".base.config.json";
-
-// The text as JsonCpp's styled writer lays it out: three-space indentation, non-ASCII as \u
-// escapes, a line break at the end.
-std::string styledText(const Json::Value& root) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "   ";
-    builder["emitUTF8"] = false;
-    return Json::writeString(builder, root) + "\n";
-}
 
 // A member that is absent reads as ""; one of another type makes the element unusable.
 bool textMember(const Json::Value& element, const char* name, std::string& out) {
@@ -95,7 +87,7 @@ bool QYConfigCachaManager::saveLocked() {
         root.append(element);
     }
     engine::StoredSettings& store = engine::StoredSettings::shared();
-    store.setString(kStoreKey, styledText(root));
+    store.setString(kStoreKey, Utils::styledJsonText(root));
     return store.flush();
 }
 

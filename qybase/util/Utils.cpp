@@ -196,6 +196,78 @@ bool Utils::JsonValueFromString(Json::Value& out, const std::string& text) {
     return true;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at text[i] and its code point; 0 when the
+// bytes there are no character (a lone or cut sequence, an overlong form, a surrogate, a code
+// point above U+10FFFF).
+size_t utf8Character(const std::string& text, size_t i, unsigned& codePoint) {
+    const auto byte = [&](size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u; };
+    const unsigned first = byte(0);
+    size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+        codePoint = first & 0x1F;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        codePoint = first & 0x0F;
+        if (first == 0xE0) low = 0xA0;
+        if (first == 0xED) high = 0x9F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        codePoint = first & 0x07;
+        if (first == 0xF0) low = 0x90;
+        if (first == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned next = byte(k);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    return length;
+}
+
+void appendEscape(std::string& out, unsigned unit) {
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\u%04x", unit);
+    out += escape;
+}
+
+}  // namespace
+
+std::string Utils::styledJsonText(const Json::Value& value) {
+    // JsonCpp writes every byte above 0x7F as it is here; outside strings the text is ASCII, so
+    // each such byte belongs to a string. Well-formed characters then become the escapes that
+    // JsonCpp's ASCII output has always stored; other bytes stay raw, which its reader keeps.
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    builder["emitUTF8"] = true;
+    const std::string raw = Json::writeString(builder, value);
+    std::string out;
+    out.reserve(raw.size() + 1);
+    for (size_t i = 0; i < raw.size();) {
+        const auto c = static_cast<unsigned char>(raw[i]);
+        unsigned codePoint = 0;
+        const size_t length = c < 0x80 ? 0 : utf8Character(raw, i, codePoint);
+        if (length == 0) {
+            out += raw[i++];
+            continue;
+        }
+        if (codePoint < 0x10000) {
+            appendEscape(out, codePoint);
+        } else {
+            codePoint -= 0x10000;
+            appendEscape(out, 0xD800 + (codePoint >> 10));
+            appendEscape(out, 0xDC00 + (codePoint & 0x3FF));
+        }
+        i += length;
+    }
+    return out + "\n";
+}
+
 bool Utils::JsonValueFromFile(Json::Value& out, const std::string& path) {
     std::string text;
     if (!QYFileManager::Instance()->load_file(text, path)) return false;

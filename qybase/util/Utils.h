@@ -62,6 +62,10 @@ public:
     // only on true.
     static bool JsonValueFromString(Json::Value& out, const std::string& text);
     static bool JsonValueFromFile(Json::Value& out, const std::string& path);
+    // The styled text the stored settings keep: three-space indentation, a line break at the
+    // end, UTF-8 characters as \u escapes. A byte that belongs to no UTF-8 character (GBK text,
+    // a cut sequence) is written as it is, so every string reads back byte for byte.
+    static std::string styledJsonText(const Json::Value& value);
 
     // Geometry (anchors in the node's unit square)
     static engine::Point reducePoint(const engine::Point& p, const engine::Size& s);  // (x - w, y - h)

@@ -19,6 +19,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/StoredSettings.h"
 #include "engine/Values.h"
+#include "support/StoredBytes.h"
 #include "util/ProductSettings.h"
 #include "util/QYConfigCachaManager.h"
 
@@ -458,6 +459,34 @@ TEST_F(RecordTest, StoredAnswerIsAppliedAtTheNextLaunch) {
         EXPECT_FALSE(damaged.loadConf());
         EXPECT_EQ(damaged.m_uid, 0);
         EXPECT_TRUE(damaged.m_ad_percent_info_array.empty());
+    }
+}
+
+// The stored answer keeps every byte of its texts (a server may send GBK), and well-formed
+// UTF-8 is stored exactly as earlier stores hold it.
+TEST_F(RecordTest, StoredAnswerKeepsEveryByteOfItsTexts) {
+    engine::StoredSettings& store = engine::StoredSettings::shared();
+    for (const testsupport::StoredBytes& row : testsupport::storedByteTexts()) {
+        SCOPED_TRACE(row.name);
+        resetOwnedCacheKeys();
+        Json::Value answer(Json::objectValue);
+        answer["msg"] = row.bytes;
+        answer["nick"] = row.bytes;
+        answer["apphost"] = "app.example:8080";
+        {
+            STRegisterConfInfo record;
+            record.parse_from_json(answer);
+            ASSERT_TRUE(record.saveConf(answer));
+        }
+        if (row.utf8) {
+            EXPECT_EQ(store.rawText(".registerinfo.json"), testsupport::asciiStyledText(answer));
+        }
+        store.reload();  // a restart
+        QYConfigCachaManager::Instance()->loadConf();
+        STRegisterConfInfo next;
+        EXPECT_EQ(next.m_msg, row.bytes);
+        EXPECT_EQ(next.m_nick, row.bytes);
+        EXPECT_EQ(QYConfigCachaManager::Instance()->get("base.nick", std::string("default")), row.bytes);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
+#include "support/StoredBytes.h"
 #include "support/StoredSettingsFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,18 @@ protected:
         Entries out;
         for (const Json::Value& e : root) out[e["key"].asString()] = e["value"].asString();
         return out;
+    }
+
+    // The stored array of the entries, in key order.
+    static Json::Value settingsArray(const Entries& entries) {
+        Json::Value array;
+        for (const auto& [key, value] : entries) {
+            Json::Value element(Json::objectValue);
+            element["key"] = key;
+            element["value"] = value;
+            array.append(element);
+        }
+        return array;
     }
 };
 
@@ -92,6 +105,49 @@ TEST_F(ConfigCache, TextsRoundTripThroughARestart) {
         EXPECT_TRUE(restarted.haskey(v.first));
         EXPECT_EQ(restarted.get(v.first, std::string("default")), v.second);
     }
+}
+
+// Values and keys are arbitrary bytes: after a save and a restart each comes back as it was,
+// and well-formed UTF-8 is stored exactly as earlier stores hold it.
+TEST_F(ConfigCache, EveryByteOfKeysAndValuesSurvivesARestart) {
+    for (const testsupport::StoredBytes& row : testsupport::storedByteTexts()) {
+        SCOPED_TRACE(row.name);
+        store().reset();
+        {
+            FreshCache cache;
+            cache.putString(row.bytes, "value");
+            cache.putString("key", "k." + row.bytes);
+            ASSERT_TRUE(cache.saveConf());
+        }
+        if (row.utf8) {
+            EXPECT_EQ(stored(), testsupport::asciiStyledText(settingsArray({{"k." + row.bytes, "key"}, {"value", row.bytes}})));
+        }
+        store().reload();
+        FreshCache restarted;
+        EXPECT_EQ(restarted.get("value", std::string("default")), row.bytes);
+        EXPECT_EQ(restarted.get("k." + row.bytes, std::string("default")), "key");
+    }
+}
+
+// A store that the earlier writer left on a phone loads the same values, and the next save
+// writes the very same text.
+TEST_F(ConfigCache, StoreWrittenByEarlierVersionsReadsBackUnchanged) {
+    Entries values;
+    for (const testsupport::StoredBytes& row : testsupport::storedByteTexts()) {
+        if (row.utf8) values[std::string("v.") + row.name] = row.bytes;
+    }
+    const std::string text = testsupport::asciiStyledText(settingsArray(values));
+    ASSERT_NE(text.find("\\u6210\\u8bed"), std::string::npos) << "non-ASCII as escapes";
+    store().setString(".base.config.json", text);
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    FreshCache cache;
+    for (const auto& [key, value] : values) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(cache.get(key, std::string("default")), value);
+    }
+    ASSERT_TRUE(cache.saveConf());
+    EXPECT_EQ(stored(), text);
 }
 
 TEST_F(ConfigCache, EmptyCacheSavesNullWhichLoadsNothing) {
