@@ -13,9 +13,12 @@ namespace {
 constexpr double kTolerance = 1e-6;
 }
 
+// The target's state (its paused flag) is kept beside each entry: the state lives as long as the
+// target has a timer or a frame update, so it is valid while the entry is not removed.
 struct Scheduler::Timer {
     TimerHandler handler;
     RefPtr<RefCounted> target;
+    TargetState* state = nullptr;
     double interval;
     unsigned repeat;
     double delay;
@@ -27,6 +30,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::FrameUpdate {
     RefPtr<Node> target;
+    TargetState* state = nullptr;
     int priority;
     uint64_t arrival;
     bool removed = false;
@@ -71,13 +75,16 @@ void Scheduler::schedule(TimerHandler h, RefCounted* target, float interval, uns
     timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
     timer->delay = std::max(0.0f, delay);
-    stateFor(target, paused).timers.push_back(timer.get());
+    TargetState& state = stateFor(target, paused);
+    timer->state = &state;
+    state.timers.push_back(timer.get());
     timers_.push_back(std::move(timer));
 }
 
 void Scheduler::removeTimer(Timer* timer) {
     if (timer->removed) return;
     timer->removed = true;
+    purgePending_ = true;
     RefCounted* target = timer->target.get();
     auto it = targets_.find(target);
     if (it != targets_.end()) {
@@ -132,6 +139,7 @@ void Scheduler::scheduleFrameUpdate(Node* target, int priority, bool paused) {
     update->target = target;
     update->priority = priority;
     update->arrival = ++updateArrival_;
+    update->state = &state;
     state.frameUpdate = update.get();
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
                                 [](int p, const std::unique_ptr<FrameUpdate>& u) { return p < u->priority; });
@@ -141,6 +149,7 @@ void Scheduler::scheduleFrameUpdate(Node* target, int priority, bool paused) {
 void Scheduler::removeFrameUpdate(FrameUpdate* update) {
     if (update->removed) return;
     update->removed = true;
+    purgePending_ = true;
     RefCounted* target = update->target.get();
     auto it = targets_.find(target);
     if (it != targets_.end() && it->second.frameUpdate == update) {
@@ -173,12 +182,13 @@ void Scheduler::runTimer(Timer& timer, float dt) {
         timer.elapsed = std::fmod(timer.elapsed, timer.interval);   // a long tick fires once
     ++timer.fired;
 
-    // The handler may unschedule or reschedule itself; its target lives until it returns.
-    RefPtr<RefCounted> target = timer.target;
+    // The handler may unschedule or reschedule itself. A removed timer stays allocated, with its
+    // reference to the target, until the end of the update, so the target outlives the call.
+    RefCounted* target = timer.target.get();
     TimerHandler handler = timer.handler;
     if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) removeTimer(&timer);
-    if (logFirings_) firingLog_.push_back({handler, target.get(), since, tick_});
-    (target.get()->*handler)(since);
+    if (logFirings_) firingLog_.push_back({handler, target, since, tick_});
+    (target->*handler)(since);
 }
 
 void Scheduler::update(float dt) {
@@ -189,22 +199,23 @@ void Scheduler::update(float dt) {
     ++tick_;
     inUpdate_ = true;
 
-    ActionManager::shared().update(dt);
-
+    // Taken before anything runs: frame updates and timers added during this update, by an
+    // action as much as by a timer, wait for the next one. Removed entries stay allocated (and
+    // keep their targets) until purge(), so the snapshot and the timer indices stay valid.
     updateSnapshot_.clear();
     for (auto& u : updates_) updateSnapshot_.push_back(u.get());
-    for (FrameUpdate* u : updateSnapshot_) {
-        if (u->removed || isTargetPaused(u->target.get())) continue;
-        RefPtr<Node> target = u->target;
-        target->update(dt);
-    }
-    updateSnapshot_.clear();
+    const size_t timerCount = timers_.size();
 
-    // Timers added during this loop are appended and wait for the next tick.
-    size_t count = timers_.size();
-    for (size_t i = 0; i < count; ++i) {
+    ActionManager::shared().update(dt);
+
+    for (FrameUpdate* u : updateSnapshot_) {
+        if (u->removed || u->state->paused) continue;
+        u->target->update(dt);
+    }
+
+    for (size_t i = 0; i < timerCount; ++i) {
         Timer& timer = *timers_[i];
-        if (timer.removed || isTargetPaused(timer.target.get())) continue;
+        if (timer.removed || timer.state->paused) continue;
         runTimer(timer, dt);
     }
 
@@ -213,6 +224,8 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::purge() {
+    if (!purgePending_) return;
+    purgePending_ = false;
     // Released outside the containers: a dying target's destructor may call back in.
     std::vector<std::unique_ptr<Timer>> deadTimers;
     std::vector<std::unique_ptr<FrameUpdate>> deadUpdates;
@@ -248,6 +261,7 @@ void Scheduler::resetForTests() {
     logFirings_ = false;
     tick_ = 0;
     inUpdate_ = false;
+    purgePending_ = false;
 }
 
 }  // namespace engine

@@ -9,8 +9,8 @@
 //
 // Order of update(dt): the action manager, then the frame updates by priority (lower first,
 // then in scheduling order), then the timers in scheduling order. Timers and frame updates
-// added during an update start at the next one; removed ones, including the running one, do
-// not run again. Targets are retained while they have timers and during their callbacks.
+// added during an update, by an action as much as by a timer, start at the next one; removed
+// ones, including the running one, do not run again. Targets are retained while they have timers and during their callbacks.
 
 #include <climits>
 #include <cstdint>
@@ -87,6 +87,7 @@ private:
     uint64_t tick_ = 0;
     uint64_t updateArrival_ = 0;
     bool inUpdate_ = false;
+    bool purgePending_ = false;   // an entry was removed since the last purge
     bool logFirings_ = false;
     std::vector<Firing> firingLog_;
 };

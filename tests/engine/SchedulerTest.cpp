@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CoreFixture.h"
+#include "engine/ActionsInstant.h"
 #include "engine/ActionsInterval.h"
 
 namespace {
@@ -26,11 +27,22 @@ public:
     void onOther(float) { others.push_back(Scheduler::shared().tickCount()); }
     void update(float) override { frames.push_back(Scheduler::shared().tickCount()); }
 
+    // What arm() starts, called from an action's callback.
+    enum class Arm { OnceAtZero, HalfSecondTimer, FrameUpdate };
+    void arm(Node*) {
+        switch (armed) {
+            case Arm::OnceAtZero: scheduleOnce(handler(&Ticker::onTimer), 0); break;
+            case Arm::HalfSecondTimer: schedule(handler(&Ticker::onTimer), 0.5f); break;
+            case Arm::FrameUpdate: scheduleUpdate(); break;
+        }
+    }
+
     std::vector<uint64_t> ticks, others, frames;
     std::vector<float> dts;
     bool unscheduleInside = false;
     bool removeInside = false;
     bool scheduleOtherInside = false;
+    Arm armed = Arm::OnceAtZero;
 };
 
 class SchedulerTest : public CoreTest {};
@@ -131,6 +143,32 @@ TEST_F(SchedulerTest, TimerAddedDuringATickStartsAtTheNext) {
     EXPECT_EQ(t->others, (std::vector<uint64_t>{2, 3}));
     t->cleanup();
     t->release();
+}
+
+// The action manager runs first in a tick: what an action's callback arms waits for the next tick.
+TEST_F(SchedulerTest, WorkArmedFromAnActionStartsAtTheNextTick) {
+    struct Row {
+        const char* name;
+        Ticker::Arm arm;
+        std::vector<uint64_t> timerTicks, frameTicks;
+    };
+    const Row rows[] = {
+        {"scheduleOnce(h, 0)", Ticker::Arm::OnceAtZero, {2}, {}},
+        {"a 0.5 s timer at dt 0.1", Ticker::Arm::HalfSecondTimer, {6, 11}, {}},
+        {"a frame update", Ticker::Arm::FrameUpdate, {}, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        Ticker* t = stageNode<Ticker>();
+        t->armed = row.arm;
+        t->runAction(CallNode::create(t, handler(&Ticker::arm)));
+        tick(0.1f, 11);
+        EXPECT_EQ(t->ticks, row.timerTicks);
+        EXPECT_EQ(t->frames, row.frameTicks);
+        t->cleanup();
+        t->release();
+    }
 }
 
 // Pitfall: a target removed in its own callback lives until the callback returns.
