@@ -45,12 +45,14 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
     record->action = action;
     action->managed_ = true;
     entry->records.push_back(std::move(record));
+    snapshotStale_ = true;
     action->start(target);
 }
 
 void ActionManager::dropRecord(TargetEntry* entry, Record* record, bool stop) {
     if (record->removed) return;
     record->removed = true;
+    snapshotStale_ = true;
     RefPtr<Action> action = record->action;   // alive through its stop()
     auto it = std::find_if(entry->records.begin(), entry->records.end(),
                            [&](const std::unique_ptr<Record>& r) { return r.get() == record; });
@@ -147,22 +149,27 @@ void ActionManager::update(float dt) {
         return;
     }
     inUpdate_ = true;
-    snapshot_.clear();
-    for (auto& e : entries_)
-        for (auto& r : e->records) snapshot_.push_back({e.get(), r.get()});
+    // The snapshot is rebuilt only after a change: an action added during this update waits for
+    // the next one, and a removed one is skipped by its flag.
+    if (snapshotStale_) {
+        snapshot_.clear();
+        for (auto& e : entries_)
+            for (auto& r : e->records) snapshot_.push_back({e.get(), r.get()});
+        snapshotStale_ = false;
+    }
 
+    // Records and entries dropped during this update stay allocated, with their references to
+    // the action and the target, until its end: a target removed in its own step outlives it.
     for (const Step& s : snapshot_) {
-        // Records and entries dropped during this update stay allocated until its end.
         if (s.record->removed || s.entry->removed || s.entry->paused) continue;
-        RefPtr<Node> target = s.entry->target;
-        RefPtr<Action> action = s.record->action;
+        Action* action = s.record->action.get();
         action->step(dt);
         if (s.record->removed) continue;   // stopped during its own step
         if (action->isDone()) dropRecord(s.entry, s.record, true);
     }
 
     inUpdate_ = false;
-    snapshot_.clear();
+    if (deadRecords_.empty() && deadEntries_.empty()) return;
     // Released last: a target or action may die here, and its destructor may call back in.
     std::vector<std::unique_ptr<Record>> records;
     std::vector<std::unique_ptr<TargetEntry>> entries;
@@ -186,6 +193,7 @@ void ActionManager::resetForTests() {
     deadRecords_.clear();
     deadEntries_.clear();
     snapshot_.clear();
+    snapshotStale_ = true;
     inUpdate_ = false;
 }
 

@@ -56,7 +56,8 @@ private:
         TargetEntry* entry;
         Record* record;
     };
-    std::vector<Step> snapshot_;
+    std::vector<Step> snapshot_;   // every record in running order, as of the last change
+    bool snapshotStale_ = true;
     bool inUpdate_ = false;
 };
 

@@ -75,11 +75,7 @@ RefCounted& RefCounted::operator=(const RefCounted&) { return *this; }
 
 RefCounted::~RefCounted() { LiveObjects::shared().remove(this); }
 
-void RefCounted::retain() { count_.fetch_add(1, std::memory_order_relaxed); }
-
-void RefCounted::release() {
-    int before = count_.fetch_sub(1, std::memory_order_acq_rel);
-    if (before > 1) return;
+void RefCounted::lastRelease(int before) {
     if (before <= 0) {
         count_.fetch_add(1, std::memory_order_relaxed);
         log("release of an object whose count is already 0: %p", static_cast<void*>(this));

@@ -19,8 +19,13 @@ public:
     RefCounted& operator=(const RefCounted& other);  // keeps this object's own count
     virtual ~RefCounted();
 
-    void retain();
-    void release();                 // deletes at 0; a release below 0 is fatal
+    void retain() { count_.fetch_add(1, std::memory_order_relaxed); }
+    // Deletes at 0; a release below 0 is fatal.
+    void release() {
+        int before = count_.fetch_sub(1, std::memory_order_acq_rel);
+        if (before > 1) return;
+        lastRelease(before);
+    }
     RefCounted* autorelease();      // one release at the next drain of the pool
     int retainCount() const { return count_.load(std::memory_order_acquire); }
 
@@ -33,6 +38,8 @@ public:
 
 private:
     friend struct LiveObjects;
+
+    void lastRelease(int before);   // the count was at most 1 before this release
 
     std::atomic<int> count_{1};
     bool notHeap_ = false;

@@ -94,6 +94,14 @@ public:
         trace.push_back("remove " + std::to_string(node->tag()));
         node->removeFromParent(true);
     }
+    void stopTagged(Node* node) {
+        trace.push_back("stop tag 1 of " + std::to_string(node->tag()));
+        node->stopActionByTag(1);
+    }
+    void stopOther(Node* node) {
+        trace.push_back("stop other from " + std::to_string(node->tag()));
+        other->stopAllActions();
+    }
     void addLater(Node* node) {
         trace.push_back("add");
         node->runAction(CallVoid::create(this, handler(&Board::mark)));
@@ -103,6 +111,7 @@ public:
     RefCounted* lastObject = nullptr;
     uint64_t lastTick = 0;
     std::vector<std::string> trace;
+    Node* other = nullptr;
 };
 
 class ActionTest : public CoreTest {
@@ -487,6 +496,43 @@ TEST_F(ActionTest, NodeRemovedInsideItsOwnCallbackStaysAliveForTheStep) {
     EXPECT_EQ(board_->childrenCount(), 0);
     EXPECT_EQ(RefCounted::liveObjectCount("engine::Node"), before - 1);
     tick(0.1f);
+}
+
+// Removals made by a step take effect at once in the same tick; what they drop lives until the
+// tick ends, even a node whose only holder was the action manager.
+TEST_F(ActionTest, RemovalsDuringAStepTakeEffectAtOnce) {
+    struct Row {
+        const char* name;
+        NodeHandler callback;
+        bool otherHeldOnlyByItsActions;
+        std::vector<std::string> trace;
+    };
+    const Row rows[] = {
+        {"an action stops itself", handler(&Board::stopTagged), false, {"stop tag 1 of 1", "node 2"}},
+        {"a later target's actions are stopped", handler(&Board::stopOther), false, {"stop other from 1", "mark"}},
+        {"a later target dies with its actions", handler(&Board::stopOther), true, {"stop other from 1", "mark"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        board_->trace.clear();
+        Node* first = child(1);
+        Node* second = stageNode();
+        second->setTag(2);
+        Action* own = Sequence::create(CallNode::create(board_, row.callback),
+                                       CallVoid::create(board_, handler(&Board::mark)), nullptr);
+        own->setTag(1);
+        first->runAction(own);
+        second->runAction(CallNode::create(board_, handler(&Board::note)));
+        board_->other = second;
+        const int nodes = RefCounted::liveObjectCount("engine::Node");
+        if (row.otherHeldOnlyByItsActions) second->release();
+        tick(0.1f, 2);
+        EXPECT_EQ(board_->trace, row.trace);
+        EXPECT_EQ(first->actionCount(), 0);
+        EXPECT_EQ(RefCounted::liveObjectCount("engine::Node"), nodes - (row.otherHeldOnlyByItsActions ? 1 : 0));
+        if (!row.otherHeldOnlyByItsActions) second->release();
+        first->removeFromParent(true);
+    }
 }
 
 TEST_F(ActionTest, ActionAddedDuringAStepRunsAtTheNextTick) {
