@@ -36,38 +36,90 @@ bool isJpeg(const unsigned char* data, size_t size) {
     return size >= 3 && data[0] == 0xff && data[1] == 0xd8 && data[2] == 0xff;
 }
 
-bool decodePng(const unsigned char* data, size_t size, Image& out, std::string* error) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) {
-        setError(error, std::string("png: ") + image.message);
-        png_image_free(&image);
+// Reads from the bytes given to decodePng.
+struct PngSource {
+    const unsigned char* data;
+    size_t size;
+    size_t offset;
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t length) {
+    PngSource* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > source->size - source->offset) png_error(png, "unexpected end of data");
+    std::memcpy(out, source->data + source->offset, length);
+    source->offset += length;
+}
+
+// libpng reports errors through a longjmp to the setjmp below; the message is kept for the caller.
+void pngError(png_structp png, png_const_charp message) {
+    char* kept = static_cast<char*>(png_get_error_ptr(png));
+    std::snprintf(kept, 256, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// The stored samples are handed through, as a phone engine does: no gamma conversion, 16-bit
+// samples cut to their high byte, palettes, grey and transparency entries expanded to RGBA.
+// Only trivially destructible locals live across the setjmp; the pixels and row pointers are
+// vectors owned by the caller.
+bool decodePngInto(const unsigned char* data, size_t size, std::vector<unsigned char>& rgba,
+                   std::vector<png_bytep>& rows, int& width, int& height, char* message) {
+    PngSource source{data, size, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, message, pngError, pngWarning);
+    if (!png) {
+        std::snprintf(message, 256, "out of memory");
         return false;
     }
-    if (tooLarge(image.width, image.height)) {
-        setError(error, "png: picture too large");
-        png_image_free(&image);
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels;
+    png_set_read_fn(png, &source, pngRead);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info);
+    png_uint_32 h = png_get_image_height(png, info);
+    if (tooLarge(w, h)) png_error(png, "picture too large");
+
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_expand(png);   // palette to RGB, low-depth grey to 8 bits, tRNS to alpha
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row layout");
+
+    bool allocated = true;
     try {
-        pixels.resize(PNG_IMAGE_SIZE(image));
+        rgba.resize(static_cast<size_t>(w) * h * 4);
+        rows.resize(h);
     } catch (const std::bad_alloc&) {
-        setError(error, "png: out of memory");
-        png_image_free(&image);
+        allocated = false;
+    }
+    if (!allocated) png_error(png, "out of memory");   // outside the handler: it jumps
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * w * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool decodePng(const unsigned char* data, size_t size, Image& out, std::string* error) {
+    std::vector<unsigned char> pixels;
+    std::vector<png_bytep> rows;
+    int width = 0, height = 0;
+    char message[256] = "";
+    if (!decodePngInto(data, size, pixels, rows, width, height, message)) {
+        setError(error, std::string("png: ") + message);
         return false;
     }
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        setError(error, std::string("png: ") + image.message);
-        png_image_free(&image);
-        return false;
-    }
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
+    out.width = width;
+    out.height = height;
     out.rgba = std::move(pixels);
-    png_image_free(&image);
     return true;
 }
 

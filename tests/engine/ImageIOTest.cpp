@@ -2,10 +2,16 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -48,6 +54,75 @@ TEST(ImageIO, DecodesPngAndJpegAndRefusesBrokenFiles) {
         EXPECT_EQ(image.height, row.height);
         const unsigned char* p = image.pixel(row.probeX, row.probeY);
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(p[c], row.probe[c], 8) << "channel " << c;
+    }
+}
+
+// A one-pixel PNG written with libpng: its colour type, bit depth and stored row, with a gamma
+// chunk when gamma > 0, and a palette with its transparency entries.
+struct PngFixture {
+    int colorType;
+    int bitDepth;
+    std::vector<unsigned char> row;
+    double gamma = 0;
+    std::vector<png_color> palette = {};
+    std::vector<png_byte> paletteAlpha = {};
+};
+
+bool writePng(const std::string& path, const PngFixture& f) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, 1, 1, f.bitDepth, f.colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (f.gamma > 0) png_set_gAMA(png, info, f.gamma);
+    if (!f.palette.empty()) png_set_PLTE(png, info, f.palette.data(), static_cast<int>(f.palette.size()));
+    if (!f.paletteAlpha.empty())
+        png_set_tRNS(png, info, f.paletteAlpha.data(), static_cast<int>(f.paletteAlpha.size()), nullptr);
+    png_write_info(png, info);
+    std::vector<unsigned char> row = f.row;
+    png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// The stored samples are handed through as a phone engine does: no gamma conversion, 16-bit
+// samples cut to their high byte, palettes and grey expanded to RGBA.
+TEST(ImageIO, PngSamplesAreHandedThroughWithoutGammaConversion) {
+    struct Row {
+        const char* name;
+        PngFixture png;
+        unsigned char rgba[4];
+    };
+    const Row rows[] = {
+        {"16-bit RGB without gAMA", {PNG_COLOR_TYPE_RGB, 16, {0x80, 0x80, 0x40, 0x40, 0xC0, 0xC0}}, {128, 64, 192, 255}},
+        {"8-bit RGB with gAMA 1.0", {PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}, 1.0}, {128, 128, 128, 255}},
+        {"8-bit grey with gAMA 1.0", {PNG_COLOR_TYPE_GRAY, 8, {128}, 1.0}, {128, 128, 128, 255}},
+        {"2-bit grey", {PNG_COLOR_TYPE_GRAY, 2, {0x80}}, {170, 170, 170, 255}},
+        {"16-bit grey and alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0x12, 0x34, 0x80, 0x00}}, {0x12, 0x12, 0x12, 0x80}},
+        {"palette with transparency",
+         {PNG_COLOR_TYPE_PALETTE, 8, {1}, 0, {{0, 0, 0}, {10, 20, 30}}, {255, 40}}, {10, 20, 30, 40}},
+        {"8-bit RGBA with gAMA 0.45455", {PNG_COLOR_TYPE_RGBA, 8, {100, 150, 200, 50}, 0.45455}, {100, 150, 200, 50}},
+    };
+    testsupport::TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = dir / "sample.png";
+        ASSERT_TRUE(writePng(path, row.png));
+        engine::Image image;
+        std::string error;
+        ASSERT_TRUE(engine::readImageFile(path, image, &error)) << error;
+        ASSERT_EQ(image.width, 1);
+        ASSERT_EQ(image.height, 1);
+        const unsigned char* p = image.pixel(0, 0);
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(p[c], row.rgba[c]) << "channel " << c;
     }
 }
 
