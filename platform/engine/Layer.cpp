@@ -58,10 +58,10 @@ void Layer::setSwallowsTouches(bool swallows) {
     reregisterTouches();
 }
 
+// The touches the layer owns stay its own: a button that changes while pressed hears its end.
 void Layer::reregisterTouches() {
     if (!isRunning() || !touchEnabled_) return;
-    TouchDispatcher::shared().remove(this);
-    registerTouches();
+    TouchDispatcher::shared().reregister(this, [this] { registerTouches(); });
 }
 
 void Layer::setKeypadEnabled(bool enabled) {

@@ -104,6 +104,16 @@ void TouchDispatcher::setPriority(RefCounted* owner, int priority) {
     }
 }
 
+void TouchDispatcher::reregister(RefCounted* owner, const std::function<void()>& addAgain) {
+    if (!checkMainThread("TouchDispatcher::reregister") || !owner) return;
+    RefPtr<RefCounted> keep(owner);
+    std::vector<int> claimed;
+    if (Entry* entry = find(targeted_, owner)) claimed = entry->claimed;
+    remove(owner);
+    addAgain();
+    if (Entry* entry = find(targeted_, owner)) entry->claimed = claimed;
+}
+
 bool TouchDispatcher::isRegistered(RefCounted* owner) const {
     return find(targeted_, owner) || find(groups_, owner);
 }
@@ -182,7 +192,10 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& point
                 bool claim = entry->targeted->touchBegan(touch.get());
                 if (record < log_.size()) log_[record].claimed = claim;
                 if (!claim) continue;
-                if (!entry->removed) entry->claimed.push_back(id);
+                // A handler that registered anew inside its touchBegan owns the touch under its
+                // new registration.
+                Entry* owner = entry->removed ? find(targeted_, entry->owner.get()) : entry.get();
+                if (owner) owner->claimed.push_back(id);
                 swallowed = swallows;
             } else {
                 auto& claimed = entry->claimed;

@@ -11,6 +11,7 @@
 // Touches are injected between ticks, in design coordinates (the host converts pixels through
 // View::screenToDesign). Main thread only.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -62,6 +63,9 @@ public:
     void remove(RefCounted* owner);  // both kinds
     void removeAll();
     void setPriority(RefCounted* owner, int priority);  // keeps its place among equals by age
+    // Removes the owner, then calls addAgain (which registers it anew, perhaps at another
+    // priority or swallowing); the touches its targeted handler owned stay its own to their end.
+    void reregister(RefCounted* owner, const std::function<void()>& addAgain);
 
     bool isRegistered(RefCounted* owner) const;
     int priorityOf(RefCounted* owner) const;  // 0 when not registered

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ public:
     }
     bool touchBegan(engine::Touch*) override {
         events().push_back(name + " began");
+        if (duringBegan) duringBegan(this);
         return claims;
     }
     void touchEnded(engine::Touch*) override { events().push_back(name + " ended"); }
@@ -42,6 +44,7 @@ public:
     void onBackKey() override { events().push_back(name + " back"); }
     std::string name;
     bool claims = true;
+    std::function<void(Layer*)> duringBegan;
 };
 
 class LayerTest : public enginetest::StageTest {
@@ -115,6 +118,40 @@ TEST_F(LayerTest, ChangesWhileRunningTakeEffectAtOnce) {
     EXPECT_TRUE(events().empty());
     layer->setTouchEnabled(true);
     EXPECT_TRUE(touches.isRegistered(layer));
+}
+
+// A button that changes its registration while it is pressed still hears its touch end.
+TEST_F(LayerTest, ChangingPriorityOrSwallowingKeepsTheTouchesTheLayerOwns) {
+    struct Row {
+        const char* name;
+        bool insideBegan;
+        std::function<void(Layer*)> change;
+        int priority;
+    };
+    const Row rows[] = {
+        {"priority changed while pressed", false, [](Layer* l) { l->setTouchPriority(-60); }, -60},
+        {"swallowing turned off while pressed", false, [](Layer* l) { l->setSwallowsTouches(false); }, 0},
+        {"priority changed inside its began", true, [](Layer* l) { l->setTouchPriority(-60); }, -60},
+        {"swallowing turned off inside its began", true, [](Layer* l) { l->setSwallowsTouches(false); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Recorder* screen = Recorder::make("screen", Layer::OneByOne, 10);
+        Recorder* button = Recorder::make("button", Layer::OneByOne, 0);
+        running()->addChild(screen);
+        running()->addChild(button);
+        events().clear();
+        if (row.insideBegan) button->duringBegan = row.change;
+        touches.injectBegan({{0, Point(5, 5)}});
+        if (!row.insideBegan) row.change(button);
+        touches.injectEnded({{0, Point(5, 5)}});
+        // The screen below never owned the touch: it hears nothing of it.
+        EXPECT_EQ(events(), Names({"button began", "button ended"}));
+        EXPECT_EQ(touches.priorityOf(button), row.priority);
+        EXPECT_EQ(touches.activeTouchCount(), 0);
+        screen->removeFromParent();
+        button->removeFromParent();
+    }
 }
 
 TEST_F(LayerTest, OverriddenRegistrationIsRemovedOnExit) {
