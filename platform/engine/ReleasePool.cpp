@@ -14,8 +14,12 @@ ReleasePool& ReleasePool::shared() {
 void ReleasePool::add(RefCounted* object) {
     if (!object) return;
     if (!isMainThread()) {
-        // No pool off the main thread: the object keeps the reference and is leaked.
+        // No pool off the main thread: a fatal error in debug builds; in release builds the
+        // object keeps the reference and is leaked.
         log("autorelease called off the main thread: object %p leaked", static_cast<void*>(object));
+#ifndef NDEBUG
+        fatalAssert(__FILE__, __LINE__);
+#endif
         return;
     }
     objects_.push_back(object);

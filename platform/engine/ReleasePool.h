@@ -12,7 +12,7 @@ class ReleasePool {
 public:
     static ReleasePool& shared();   // never destroyed
 
-    void add(RefCounted* object);   // what autorelease() calls; off main: logged and leaked
+    void add(RefCounted* object);   // what autorelease() calls; off main: fatal in debug builds, else logged and leaked
     void drain();                   // releases every entry, including those added while draining
     int poolSize() const { return static_cast<int>(objects_.size()); }
 

@@ -125,7 +125,8 @@ TEST_F(RefCountedTest, ReleaseBelowZeroIsFatal) {
     EXPECT_TRUE(capture.contains("ASSERT in", "fennick"));
 }
 
-TEST_F(RefCountedTest, AutoreleaseOffTheMainThreadIsLoggedAndLeaked) {
+#ifdef NDEBUG
+TEST_F(RefCountedTest, AutoreleaseOffTheMainThreadIsLoggedAndLeakedInReleaseBuilds) {
     engine::LogCapture capture;
     int deaths = 0;
     Probe* p = new Probe(&deaths);
@@ -138,6 +139,18 @@ TEST_F(RefCountedTest, AutoreleaseOffTheMainThreadIsLoggedAndLeaked) {
     p->release();
     EXPECT_EQ(deaths, 1);
 }
+#else
+TEST(RefCountedDeathTest, AutoreleaseOffTheMainThreadIsFatalInDebugBuilds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            engine::setMainThread();
+            Probe* p = new Probe;
+            std::thread([p] { p->autorelease(); }).join();
+        },
+        "autorelease called off the main thread(.|\n)*ASSERT in '.*ReleasePool.cpp'");
+}
+#endif
 
 TEST_F(RefCountedTest, RetainAndReleaseAreSafeAcrossThreads) {
     int deaths = 0;
