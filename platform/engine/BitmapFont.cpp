@@ -1,5 +1,6 @@
 #include "engine/BitmapFont.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -48,10 +49,47 @@ std::map<std::string, std::string> fields(const std::string& line, std::string& 
     return out;
 }
 
-int intField(const std::map<std::string, std::string>& f, const char* key) {
-    auto it = f.find(key);
-    return it == f.end() ? 0 : std::atoi(it->second.c_str());
-}
+// Every number of a font stays within these bounds, so that no layout sum can overflow.
+constexpr long long kMaxPixels = 65536;      // coordinates, sizes, offsets, advances, kerning
+constexpr long long kMaxCodePoint = 0x10FFFF;
+constexpr long long kMaxPageId = 65535;
+
+// Reads the integer fields of one line; a field that is not an integer or lies outside its
+// bounds is logged with the file's name and the field's, and fails the font. An absent field
+// reads as 0.
+class FieldReader {
+public:
+    FieldReader(const std::map<std::string, std::string>& fields, const std::string& file, bool& ok)
+        : fields_(fields), file_(file), ok_(ok) {}
+
+    int get(const char* key, long long low, long long high) {
+        auto it = fields_.find(key);
+        if (it == fields_.end()) return 0;
+        const std::string& text = it->second;
+        errno = 0;
+        char* end = nullptr;
+        long long value = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno == ERANGE) {
+            fail(key, text, "is not an integer");
+            return 0;
+        }
+        if (value < low || value > high) {
+            fail(key, text, "is out of range");
+            return 0;
+        }
+        return static_cast<int>(value);
+    }
+
+private:
+    void fail(const char* key, const std::string& text, const char* why) {
+        if (ok_) log("BitmapFont: %s: field %s=%s %s", file_.c_str(), key, text.c_str(), why);
+        ok_ = false;
+    }
+
+    const std::map<std::string, std::string>& fields_;
+    const std::string& file_;
+    bool& ok_;
+};
 
 }  // namespace
 
@@ -81,38 +119,45 @@ bool BitmapFont::parse(const std::string& text, const std::string& dir) {
     std::istringstream in(text);
     std::string line;
     bool common = false;
-    while (std::getline(in, line)) {
+    bool ok = true;
+    while (ok && std::getline(in, line)) {
         std::string keyword;
         auto f = fields(line, keyword);
+        FieldReader number(f, path_, ok);
         if (keyword == "common") {
-            lineHeight_ = intField(f, "lineHeight");
-            base_ = intField(f, "base");
+            lineHeight_ = number.get("lineHeight", 1, kMaxPixels);
+            base_ = number.get("base", -kMaxPixels, kMaxPixels);
             common = true;
         } else if (keyword == "page") {
+            int id = number.get("id", 0, kMaxPageId);
+            if (!ok) break;
             std::string file = f.count("file") ? f["file"] : "";
             Texture* page = file.empty() ? nullptr : TextureCache::shared().load(dir + file);
             if (!page) {
                 log("BitmapFont: page %s of %s does not load", file.c_str(), path_.c_str());
                 return false;
             }
-            pages_[intField(f, "id")] = page;
+            pages_[id] = page;
         } else if (keyword == "char") {
             BitmapGlyph g;
-            g.x = intField(f, "x");
-            g.y = intField(f, "y");
-            g.width = intField(f, "width");
-            g.height = intField(f, "height");
-            g.xoffset = intField(f, "xoffset");
-            g.yoffset = intField(f, "yoffset");
-            g.xadvance = intField(f, "xadvance");
-            g.page = intField(f, "page");
-            glyphs_[static_cast<unsigned>(intField(f, "id"))] = g;
+            g.x = number.get("x", 0, kMaxPixels);
+            g.y = number.get("y", 0, kMaxPixels);
+            g.width = number.get("width", 0, kMaxPixels);
+            g.height = number.get("height", 0, kMaxPixels);
+            g.xoffset = number.get("xoffset", -kMaxPixels, kMaxPixels);
+            g.yoffset = number.get("yoffset", -kMaxPixels, kMaxPixels);
+            g.xadvance = number.get("xadvance", -kMaxPixels, kMaxPixels);
+            g.page = number.get("page", 0, kMaxPageId);
+            int id = number.get("id", 0, kMaxCodePoint);
+            if (ok) glyphs_[static_cast<unsigned>(id)] = g;
         } else if (keyword == "kerning") {
-            kernings_[{static_cast<unsigned>(intField(f, "first")), static_cast<unsigned>(intField(f, "second"))}] =
-                intField(f, "amount");
+            int first = number.get("first", 0, kMaxCodePoint);
+            int second = number.get("second", 0, kMaxCodePoint);
+            int amount = number.get("amount", -kMaxPixels, kMaxPixels);
+            if (ok) kernings_[{static_cast<unsigned>(first), static_cast<unsigned>(second)}] = amount;
         }
     }
-    if (!common || lineHeight_ <= 0 || pages_.empty()) return false;
+    if (!ok || !common || lineHeight_ <= 0 || pages_.empty()) return false;
     for (const auto& g : glyphs_) {
         if (!pages_.count(g.second.page)) return false;
     }
@@ -151,13 +196,14 @@ BitmapTextLayout BitmapFont::layout(const std::string& text) const {
         const BitmapGlyph* g = glyph(cp);
         if (!g) continue;  // a character the font lacks takes no room
         if (previous) pen += static_cast<float>(kerning(previous, cp));
-        out.glyphs.push_back({g, pen + g->xoffset, static_cast<float>(line * lineHeight_ + g->yoffset)});
+        float top = static_cast<float>(line) * static_cast<float>(lineHeight_) + static_cast<float>(g->yoffset);
+        out.glyphs.push_back({g, pen + static_cast<float>(g->xoffset), top});
         pen += static_cast<float>(g->xadvance);
         previous = cp;
     }
     if (pen > out.width) out.width = pen;
     out.lines = line + 1;
-    out.height = static_cast<float>(out.lines * lineHeight_);
+    out.height = static_cast<float>(out.lines) * static_cast<float>(lineHeight_);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "support/VisualFixture.h"
 
 namespace {
@@ -179,6 +180,63 @@ TEST_F(LabelTest, BrokenFontsAndPicturesGiveNull) {
     EXPECT_EQ(engine::CharMapLabel::create("12", "absent.png", 20, 30, '0'), nullptr);
     EXPECT_EQ(engine::CharMapLabel::create("12", "digits_200x30.png", 0, 30, '0'), nullptr);
     EXPECT_TRUE(capture.contains("CharMapLabel"));
+}
+
+// block.fnt with one line replaced, written beside a copy of its page picture.
+std::string writeFontVariant(const testsupport::TempDir& dir, const std::string& name, const std::string& from,
+                             const std::string& to) {
+    std::string text = testsupport::readAll(testsupport::picturesDir() + "block.fnt");
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    dir.write("font_page.png", testsupport::readAll(testsupport::picturesDir() + "font_page.png"));
+    return dir.write(name, text);
+}
+
+// A font whose numbers no picture could hold is refused, naming the file and the field.
+TEST_F(LabelTest, BitmapFontsWithNumbersOutOfRangeAreRefused) {
+    struct Row {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* field;
+    };
+    const Row rows[] = {
+        {"huge line height", "lineHeight=28", "lineHeight=1100000000", "lineHeight=1100000000"},
+        {"negative line height", "lineHeight=28", "lineHeight=-28", "lineHeight=-28"},
+        {"line height beyond a long", "lineHeight=28", "lineHeight=99999999999999999999", "lineHeight="},
+        {"line height not a number", "lineHeight=28", "lineHeight=abc", "lineHeight=abc"},
+        {"huge advance", "xadvance=16", "xadvance=2000000000", "xadvance=2000000000"},
+        {"negative glyph width", "width=14", "width=-14", "width=-14"},
+        {"character id beyond Unicode", "char id=119", "char id=4294967295", "id=4294967295"},
+        {"huge kerning", "amount=-3", "amount=-2147483648", "amount=-2147483648"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::BitmapFont::resetForTests();
+        testsupport::TempDir dir;
+        std::string path = writeFontVariant(dir, "bad.fnt", row.from, row.to);
+        engine::LogCapture capture;
+        EXPECT_EQ(engine::BitmapFontLabel::create("wo\nrd", path), nullptr);
+        bool named = false;
+        for (const std::string& line : capture.texts())
+            named = named || (line.find(path) != std::string::npos && line.find(row.field) != std::string::npos);
+        EXPECT_TRUE(named) << "no log line names " << path << " and " << row.field;
+    }
+}
+
+// The layout sums in floating point: a sane line height over many lines does not wrap.
+TEST_F(LabelTest, BitmapFontLayoutOfManyTallLinesDoesNotOverflow) {
+    testsupport::TempDir dir;
+    std::string path = writeFontVariant(dir, "tall.fnt", "lineHeight=28", "lineHeight=65536");
+    auto font = engine::BitmapFont::load(path);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->layout("wo\nrd").height, 131072.0f);
+    engine::BitmapTextLayout layout = font->layout(std::string(40000, '\n') + "w");
+    EXPECT_EQ(layout.lines, 40001);
+    EXPECT_FLOAT_EQ(layout.height, 40001.0f * 65536.0f);
+    ASSERT_EQ(layout.glyphs.size(), 1u);
+    EXPECT_FLOAT_EQ(layout.glyphs[0].y, 40000.0f * 65536.0f);
 }
 
 TEST_F(LabelTest, CharMapSizesAreCharactersTimesTheItem) {
