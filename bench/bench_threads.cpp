@@ -1,11 +1,16 @@
 // Round trips main -> worker -> main through the hand-off: how many queued calls per second the
 // two queues carry, and how long one call takes from FuncToBack to its answer on the main thread
 // when the main queue is drained by the real 0.2-second timer of a 60-frame-per-second loop.
+// The "ratio" counter of BM_QueuedRoundTripsOverFloor is the hand-off's time for a batch over
+// the time of the same round trips through two plain mutex and condition-variable queues.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -62,13 +67,102 @@ void BM_QueuedRoundTrips(benchmark::State& state) {
         for (long i = 0; i < batch; ++i)
             s.manager->FuncToBack(s.pinger.get(), engine::handler(&Pinger::onWorker), nullptr, false);
         while (s.pinger->answers.load() < target) engine::Director::shared().tick(0.2f);
+        state.PauseTiming();
         s.log.clear();
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * batch);
     state.counters["calls_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * batch),
                                                        benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_QueuedRoundTrips)->Arg(1)->Arg(100)->Arg(1000)->UseRealTime();
+
+// The floor: a queue of a mutex and a condition variable.
+class PlainQueue {
+public:
+    void push(long value) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            items_.push_back(value);
+        }
+        ready_.notify_one();
+    }
+    // Waits for at least one item, then takes them all.
+    void takeAll(std::deque<long>& out) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return !items_.empty(); });
+        out.swap(items_);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<long> items_;
+};
+
+// Main queues calls to a worker of its own, which answers each through a second queue.
+struct PlainHandOff {
+    PlainHandOff() : worker([this] { run(); }) {}
+    void run() {
+        std::deque<long> calls;
+        for (;;) {
+            calls.clear();
+            toWorker.takeAll(calls);
+            for (long call : calls) toMain.push(call);
+        }
+    }
+    void roundTrips(long batch) {
+        for (long i = 0; i < batch; ++i) toWorker.push(i);
+        std::deque<long> answers;
+        for (long received = 0; received < batch;) {
+            answers.clear();
+            toMain.takeAll(answers);
+            received += static_cast<long>(answers.size());
+        }
+    }
+    PlainQueue toWorker, toMain;
+    std::thread worker;
+};
+
+PlainHandOff& plainHandOff() {
+    static PlainHandOff* p = [] {
+        auto* handOff = new PlainHandOff;  // kept to the end, like the hand-off's worker
+        handOff->worker.detach();
+        return handOff;
+    }();
+    return *p;
+}
+
+// Both round trips of a batch interleaved in one loop, so drift of the machine affects them
+// alike; the captured log lines are dropped between iterations, outside both timings.
+void BM_QueuedRoundTripsOverFloor(benchmark::State& state) {
+    HandOffSetup& s = setup();
+    PlainHandOff& plain = plainHandOff();
+    const long batch = state.range(0);
+    using Clock = SteadyClock;
+    Clock::duration ours{0}, floor{0};
+    for (auto _ : state) {
+        long target = s.pinger->answers.load() + batch;
+        auto t0 = Clock::now();
+        for (long i = 0; i < batch; ++i)
+            s.manager->FuncToBack(s.pinger.get(), engine::handler(&Pinger::onWorker), nullptr, false);
+        while (s.pinger->answers.load() < target) engine::Director::shared().tick(0.2f);
+        auto t1 = Clock::now();
+        plain.roundTrips(batch);
+        auto t2 = Clock::now();
+        ours += t1 - t0;
+        floor += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        s.log.clear();
+    }
+    auto us = [&](Clock::duration d) {
+        return state.iterations() ? std::chrono::duration<double, std::micro>(d).count() / state.iterations() : 0;
+    };
+    state.counters["ours_us"] = us(ours);
+    state.counters["floor_us"] = us(floor);
+    state.counters["ratio"] = floor.count() > 0 ? us(ours) / us(floor) : 0;
+}
+BENCHMARK(BM_QueuedRoundTripsOverFloor)->Arg(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One call's latency from FuncToBack to its answer on main, with the frame loop ticking in real
 // time at 60 frames per second and the drain on its 0.2-second timer.

@@ -11,10 +11,10 @@ namespace engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;
+    std::mutex mutex;                // guards captured and fatal
     std::vector<LogEntry> captured;
-    int captures = 0;
-    bool quiet = true;
+    std::atomic<int> captures{0};    // changed under the mutex, read without it
+    std::atomic<bool> quiet{true};
     FatalHandler fatal;
 };
 
@@ -25,18 +25,28 @@ LogState& state() {
 
 std::atomic<int> g_assertions{0};
 
-std::string threadName() {
-    char name[32] = {0};
-    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0) return "";
+// The writer's pthread name, asked for once per thread (at the first line it logs while a
+// capture is on). Plain storage, so that a line logged while the thread is exiting still works.
+const char* threadName() {
+    thread_local char name[32];
+    thread_local bool known = false;
+    if (!known) {
+        if (pthread_getname_np(pthread_self(), name, sizeof name) != 0) name[0] = '\0';
+        known = true;
+    }
     return name;
 }
 
+// Everything but the append happens outside the lock: one fprintf writes a whole line, as
+// standard error locks itself for each call.
 void emit(const char* tag, std::string text) {
     LogState& s = state();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.captures > 0) {
-        s.captured.push_back({tag, text, threadName()});
-        if (s.quiet) return;
+    if (s.captures.load(std::memory_order_acquire) > 0) {
+        if (!s.quiet.load(std::memory_order_relaxed)) std::fprintf(stderr, "%s: %s\n", tag, text.c_str());
+        LogEntry entry{tag, std::move(text), threadName()};
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.captures.load(std::memory_order_relaxed) > 0) s.captured.push_back(std::move(entry));
+        return;
     }
     std::fprintf(stderr, "%s: %s\n", tag, text.c_str());
 }
@@ -111,13 +121,13 @@ void setFatalHandler(FatalHandler handler) {
 
 LogCapture::LogCapture(bool quiet) {
     std::lock_guard<std::mutex> lock(state().mutex);
-    if (state().captures++ == 0) state().captured.clear();
-    state().quiet = quiet;
+    if (state().captures.fetch_add(1) == 0) state().captured.clear();
+    state().quiet.store(quiet);
 }
 
 LogCapture::~LogCapture() {
     std::lock_guard<std::mutex> lock(state().mutex);
-    if (--state().captures == 0) state().captured.clear();
+    if (state().captures.fetch_sub(1) == 1) state().captured.clear();
 }
 
 std::vector<LogEntry> LogCapture::entries() const {
