@@ -199,6 +199,42 @@ TEST_F(DesktopRunTest, EndOfTheGameStopsTheRefreshRoadBetweenPasses) {
         << r.err;
 }
 
+// A script line whose numbers the host could not carry out stops the run before the launch,
+// naming the file, the line and the reason.
+TEST_F(DesktopRunTest, ScriptLinesWithBadNumbersStopBeforeTheLaunch) {
+    struct Row {
+        const char* name;
+        const char* line;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"a coordinate that is not a number", "at 5 down 0 x 0", "the x coordinate must be a decimal number of pixels from 0: x"},
+        {"a negative coordinate", "at 5 up 0 10 -3", "the y coordinate must be a decimal number of pixels from 0: -3"},
+        {"a coordinate with an exponent", "at 5 move 0 1e9 10", "the x coordinate must be a decimal number of pixels from 0: 1e9"},
+        {"a coordinate off any screen", "at 5 cancel 0 10 250000", "the y coordinate must be at most 100000: 250000"},
+        {"a pointer id with a fraction", "at 5 down 1.5 10 10", "the pointer id must be a whole number from 0"},
+        {"a negative frame", "at -1 back", "the frame must be a whole number from 0 to 2147483647: -1"},
+        {"a negative time in the background", "at 5 background -2000",
+         "the time in the background in ms must be a whole number from 0 to 86400000: -2000"},
+        {"a time in the background that overflows a long", "at 5 background 99999999999999999999",
+         "the time in the background in ms must be a whole number from 0 to 86400000"},
+        {"a time in the background of years", "at 5 background 9223372036854775807",
+         "the time in the background in ms must be at most 86400000: 9223372036854775807"},
+        {"a negative reaction delay", "react QYAndroidDevice.getAppid sdk-1 -5 nativeGameExit",
+         "the delay in ms must be a whole number from 0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string script = writeScript(std::string("at 1 back\n") + row.line + "\n");
+        DesktopResult r = run({"--frames", "10", "--script", script});
+        ASSERT_TRUE(r.started) << "java did not start";
+        EXPECT_EQ(r.exitStatus, 2) << r.out << r.err;
+        EXPECT_NE(r.err.find("desktop: " + script + ":2: " + row.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("desktop: loaded"), std::string::npos) << "launched\n" << r.out;
+        EXPECT_EQ(r.err.find("Exception"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(DesktopRunTest, PaymentPostedFromAJavaThreadCreditsTheCoinsOnTheMainThread) {
     writeScript(
         "at 30 callback sdk-1 nativeAliPayFinish 0 6.0 600\n"

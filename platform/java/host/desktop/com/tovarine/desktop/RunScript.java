@@ -21,8 +21,17 @@ import java.util.List;
  * answer KEY VALUE
  * react KEY THREAD MS CALLBACK ARGS
  * </pre>
+ * Every number is checked as the script is read, so that a bad line stops the run before the
+ * launch with its file and line: frames, pointer ids and delays are whole numbers from 0,
+ * coordinates plain decimals from 0, and a delay or a time in the background at most a day.
  */
 final class RunScript {
+    /** The longest delay or time in the background of one line, and of a whole script. */
+    static final long MAX_LINE_MS = 24L * 60 * 60 * 1000;
+    static final long MAX_SCRIPT_BACKGROUND_MS = 30 * MAX_LINE_MS;
+    /** No screen is wider or taller. */
+    static final float MAX_PIXEL = 100_000f;
+
     /** A timed event, applied before the frame it is due at. */
     static final class Event {
         final int frame;
@@ -65,6 +74,7 @@ final class RunScript {
     final List<Event> events = new ArrayList<>();
     final List<Answer> answers = new ArrayList<>();
     final List<Reaction> reactions = new ArrayList<>();
+    private long backgroundMs;  // the script's time in the background so far
 
     static RunScript read(Path file) throws IOException {
         RunScript script = new RunScript();
@@ -89,7 +99,7 @@ final class RunScript {
         switch (words[0]) {
         case "at": {
             if (words.length < 3) throw new IllegalArgumentException("at FRAME VERB ...");
-            int frame = Integer.parseInt(words[1]);
+            int frame = (int) wholeNumber(words[1], "the frame", Integer.MAX_VALUE);
             String verb = words[2];
             String[] args = java.util.Arrays.copyOfRange(words, 3, words.length);
             checkEvent(verb, args);
@@ -102,29 +112,37 @@ final class RunScript {
             break;
         case "react":
             if (words.length < 5) throw new IllegalArgumentException("react KEY THREAD MS CALLBACK ARGS");
-            reactions.add(new Reaction(words[1], words[2], Long.parseLong(words[3]), after(line, 4)));
+            reactions.add(new Reaction(words[1], words[2], wholeNumber(words[3], "the delay in ms", MAX_LINE_MS),
+                    after(line, 4)));
             break;
         default:
             throw new IllegalArgumentException("unknown command " + words[0]);
         }
     }
 
-    private static void checkEvent(String verb, String[] args) {
+    private void checkEvent(String verb, String[] args) {
         switch (verb) {
         case "down":
         case "up":
             if (args.length != 3) throw new IllegalArgumentException(verb + " ID X Y");
+            checkPointers(args);
             break;
         case "move":
         case "cancel":
             if (args.length == 0 || args.length % 3 != 0) throw new IllegalArgumentException(verb + " ID X Y [ID X Y...]");
+            checkPointers(args);
             break;
         case "back":
             break;
-        case "background":
+        case "background": {
             if (args.length != 1) throw new IllegalArgumentException("background MS");
-            Long.parseLong(args[0]);
+            long ms = wholeNumber(args[0], "the time in the background in ms", MAX_LINE_MS);
+            if (backgroundMs + ms > MAX_SCRIPT_BACKGROUND_MS)
+                throw new IllegalArgumentException("the script's time in the background exceeds "
+                        + MAX_SCRIPT_BACKGROUND_MS + " ms");
+            backgroundMs += ms;
             break;
+        }
         case "picture":
             if (args.length != 1) throw new IllegalArgumentException("picture PATH");
             break;
@@ -134,6 +152,38 @@ final class RunScript {
         default:
             throw new IllegalArgumentException("unknown event " + verb);
         }
+    }
+
+    // ID X Y triples: a pointer id, then pixels from the top left.
+    private static void checkPointers(String[] args) {
+        for (int i = 0; i < args.length; i += 3) {
+            wholeNumber(args[i], "the pointer id", Integer.MAX_VALUE);
+            pixel(args[i + 1], "the x coordinate");
+            pixel(args[i + 2], "the y coordinate");
+        }
+    }
+
+    // A whole number from 0 to max, in plain ASCII digits.
+    static long wholeNumber(String word, String what, long max) {
+        if (!word.matches("[0-9]{1,19}"))
+            throw new IllegalArgumentException(what + " must be a whole number from 0 to " + max + ": " + word);
+        long value;
+        try {
+            value = Long.parseLong(word);
+        } catch (NumberFormatException e) {
+            value = Long.MAX_VALUE;
+        }
+        if (value > max) throw new IllegalArgumentException(what + " must be at most " + max + ": " + word);
+        return value;
+    }
+
+    // A plain decimal from 0 to MAX_PIXEL (no sign, exponent or suffix).
+    static float pixel(String word, String what) {
+        if (!word.matches("[0-9]{1,9}(\\.[0-9]{1,9})?"))
+            throw new IllegalArgumentException(what + " must be a decimal number of pixels from 0: " + word);
+        float value = Float.parseFloat(word);
+        if (value > MAX_PIXEL) throw new IllegalArgumentException(what + " must be at most " + (long) MAX_PIXEL + ": " + word);
+        return value;
     }
 
     // The text of line after its first n words.
