@@ -2,7 +2,9 @@
 // nodes: 24 run the board's pop-in sequence and 200 turn for ever; with 0 or 200 scheduled
 // callbacks besides. The floor does the same work on plain structs in the same loop (no
 // reference counts, no removal safety, no virtual calls but the callbacks'), so the "ratio"
-// counter is the engine's tick over the floor's.
+// counter is the engine's tick over the floor's. "actions_direct_us" is the same 224 action
+// objects stepped by a bare loop, without the action manager or the scheduler: the part of the
+// tick that the action objects themselves cost.
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +95,68 @@ struct EngineScene {
     Board* board = new Board;
     std::vector<Node*> labels;
     std::vector<Board*> timerTargets;
+};
+
+// The engine's action objects on their own nodes, stepped by a bare loop.
+struct DirectActions {
+    DirectActions() {
+        for (int i = 0; i < kNodes; ++i) {
+            Node* n = new Node;
+            n->onEnter();
+            nodes.push_back(n);
+            if (i >= kPopIns && i < kPopIns + kSpinning)
+                add(RepeatForever::create(RotateBy::create(2.0f, 360)), n);
+        }
+        startPopIn();
+        ReleasePool::shared().drain();
+    }
+    ~DirectActions() {
+        for (Running& r : running) r.action->release();
+        for (Node* n : nodes) {
+            n->onExit();
+            n->release();
+        }
+        ReleasePool::shared().drain();
+    }
+    void add(Action* action, Node* node) {
+        action->retain();
+        action->start(node);
+        running.push_back({action, false});
+    }
+    void startPopIn() {
+        for (auto it = running.begin(); it != running.end();) {
+            if (dynamic_cast<Sequence*>(it->action)) {
+                it->action->release();
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        CallObject* done = CallObject::create(&board, handler(&Board::wordsReady), nullptr);
+        for (int n = 0; n < kPopIns; ++n) {
+            nodes[n]->setVisible(false);
+            nodes[n]->setScale(0.6f);
+            add(Sequence::create(Delay::create(static_cast<float>(n) * 0.08f), Show::create(),
+                                 ScaleTo::create(0.2f, 1.7f), ScaleTo::create(0.2f, 1.0f), done, nullptr),
+                nodes[n]);
+        }
+        ReleasePool::shared().drain();
+    }
+    void tick() {
+        for (Running& r : running) {
+            if (r.done) continue;
+            r.action->step(kDt);
+            r.done = r.action->isDone();
+        }
+    }
+
+    struct Running {
+        Action* action;
+        bool done;
+    };
+    Board board;
+    std::vector<Node*> nodes;
+    std::vector<Running> running;
 };
 
 // The floor: the same nodes, actions and callbacks as plain structs.
@@ -196,7 +260,8 @@ void BM_EngineTick(benchmark::State& state) {
     const int callbacks = static_cast<int>(state.range(0));
     EngineScene ours(callbacks);
     PlainScene floor(callbacks);
-    Clock::duration oursTotal{0}, floorTotal{0};
+    DirectActions direct;
+    Clock::duration oursTotal{0}, floorTotal{0}, directTotal{0};
     int ticks = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
@@ -205,12 +270,16 @@ void BM_EngineTick(benchmark::State& state) {
         floor.tick();
         benchmark::ClobberMemory();
         auto t2 = Clock::now();
+        direct.tick();
+        auto t3 = Clock::now();
         oursTotal += t1 - t0;
         floorTotal += t2 - t1;
+        directTotal += t3 - t2;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (++ticks % kRestartTicks == 0) {
             startPopIn(ours.board, ours.labels);
             floor.startPopIn();
+            direct.startPopIn();
         }
     }
     benchmark::DoNotOptimize(ours.board->readyCount);
@@ -220,6 +289,7 @@ void BM_EngineTick(benchmark::State& state) {
     };
     state.counters["ours_us"] = us(oursTotal);
     state.counters["floor_us"] = us(floorTotal);
+    state.counters["actions_direct_us"] = us(directTotal);
     state.counters["ratio"] = floorTotal.count() > 0 ? us(oursTotal) / us(floorTotal) : 0;
 }
 BENCHMARK(BM_EngineTick)->ArgName("callbacks")->Arg(0)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
