@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "data/QYPushAppManager.h"
 #include "data/QYServerJson.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -64,12 +65,6 @@ std::string textOf(engine::RefCounted* object) {
     return text != nullptr ? text->str() : std::string();
 }
 
-// Where the recommended-apps manager joins the launch (made at construction, loading its stored
-// list) and the refresh (its list fetched after the registration). It is not part of this build
-// yet: both places only say so.
-void createRecommendedApps() { engine::log("QYRegisterManager: no recommended-apps manager in this build"); }
-void loadRecommendedApps() { engine::log("QYRegisterManager: no recommended-apps list to refresh in this build"); }
-
 }  // namespace
 
 // Construction
@@ -95,7 +90,9 @@ void QYRegisterManager::construct(bool processInstance) {
     }
 
     QYNotifyManager::Instance()->registerNotify(this);
-    createRecommendedApps();
+    // The recommended apps follow the process's own manager: made here with their stored list,
+    // fetched at the end of each refresh.
+    if (processInstance) QYPushAppManager::Instance();
     engine::log("QYRegisterManager gogo register %p", static_cast<void*>(this));
     loadConf();
 
@@ -278,7 +275,7 @@ void QYRegisterManager::updateConfig(engine::RefCounted* /*unused*/) {
         engine::log("go sleep finish %f", CUtils::get_exact_time());
         updateConfigFromNet();
         appRegister();
-        loadRecommendedApps();
+        if (m_process_instance) QYPushAppManager::Instance()->LoadData();
     } catch (const std::exception&) {
         engine::log("exceptions");
     } catch (...) {

@@ -108,6 +108,13 @@ public:
     void loadConf();
     void saveConf();
 
+    // Shared with the recommended-apps manager, which asks the same hosts: the facts a request
+    // carries, an analytics event of an exchange's outcome, the worker's pause after a pass in
+    // which every host failed. Any thread (the events: main thread).
+    static QYRequestFacts requestFacts();
+    static void sendEvent(const std::string& eventId, const std::string& label);
+    static void sleepSeconds(int seconds);
+
     // The update hint and the record's close-button flags; offered, nothing calls them.
     bool needUpdateApp();
     void saveUpdateApp();
@@ -137,13 +144,10 @@ protected:
 
 private:
     void construct(bool processInstance);
-    QYRequestFacts requestFacts();
     std::map<std::string, std::string> devicePairs(const QYRequestFacts& facts);
     // The first and second host in up to three passes, then the fallback host; the result of the
     // last exchange tried.
     int overHosts(int (QYRegisterManager::*exchange)(const std::string& host));
-    void sendEvent(const std::string& eventId, const std::string& label);
-    void sleepSeconds(int seconds);
     void queueRefresh();
     bool serverText(const std::string& key, std::string& text);  // the server's value, if any
     // The server's value, else "AppParameter"'s; in neither, the assertion at line.
