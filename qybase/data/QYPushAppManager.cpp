@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -36,39 +37,40 @@ constexpr int kPasses = 3;
 constexpr size_t kMaxAppIdLength = 128;
 constexpr size_t kMaxIconNameLength = 100;
 
+std::atomic<QYPushAppManager*> g_made{nullptr};  // the process's instance, once made
+
 #if TOVARINE_TEST_SEAMS
-std::mutex& hostMutex() {
-    static std::mutex* m = new std::mutex;
-    return *m;
+struct HostSeam {
+    std::mutex mutex;
+    QYPushAppManager::HostForTests host;
+};
+HostSeam& hostSeam() {
+    static HostSeam* seam = new HostSeam;  // the worker may still read it while statics go
+    return *seam;
 }
-QYPushAppManager::HostForTests& hostSeam() {
-    static QYPushAppManager::HostForTests* h = new QYPushAppManager::HostForTests;
-    return *h;
-}
-template <class F>
-F seam(F QYPushAppManager::HostForTests::*which) {
-    std::lock_guard<std::mutex> lock(hostMutex());
-    return hostSeam().*which;
+QYPushAppManager::HostForTests testHost() {
+    std::lock_guard<std::mutex> lock(hostSeam().mutex);
+    return hostSeam().host;
 }
 #endif
 
 std::string downDirectory() {
 #if TOVARINE_TEST_SEAMS
-    if (auto source = seam(&QYPushAppManager::HostForTests::downDirectory)) return source();
+    if (auto source = testHost().downDirectory) return source();
 #endif
     return DeviceUtils::getUserDownDirectory();
 }
 
 bool haveExistApp(const std::string& appid) {
 #if TOVARINE_TEST_SEAMS
-    if (auto source = seam(&QYPushAppManager::HostForTests::haveExistApp)) return source(appid);
+    if (auto source = testHost().haveExistApp) return source(appid);
 #endif
     return OSUtils::haveExistApp(appid);
 }
 
 uint32_t randomNumber() {
 #if TOVARINE_TEST_SEAMS
-    if (auto source = seam(&QYPushAppManager::HostForTests::random)) return source();
+    if (auto source = testHost().random) return source();
 #endif
     return arc4random();
 }
@@ -136,7 +138,10 @@ QYPushAppManager::QYPushAppManager() {
     markNotHeap();  // a function-local static: never deleted by a release
     m_server = nullptr;
     construct();
+    g_made.store(this, std::memory_order_release);
 }
+
+QYPushAppManager* QYPushAppManager::madeInstance() { return g_made.load(std::memory_order_acquire); }
 
 #if TOVARINE_TEST_SEAMS
 QYPushAppManager::QYPushAppManager(QYRegisterManager* server) {
@@ -145,8 +150,8 @@ QYPushAppManager::QYPushAppManager(QYRegisterManager* server) {
 }
 
 void QYPushAppManager::setHostForTests(HostForTests host) {
-    std::lock_guard<std::mutex> lock(hostMutex());
-    hostSeam() = std::move(host);
+    std::lock_guard<std::mutex> lock(hostSeam().mutex);
+    hostSeam().host = std::move(host);
 }
 #endif
 
@@ -158,6 +163,8 @@ void QYPushAppManager::construct() {
 }
 
 QYPushAppManager::~QYPushAppManager() {
+    QYPushAppManager* self = this;
+    g_made.compare_exchange_strong(self, nullptr);
     m_push_app_array->release();
     if (m_self_info != nullptr) m_self_info->release();
 }

@@ -34,6 +34,8 @@ class QYPushAppManager : public engine::RefCounted, public Singleton<QYPushAppMa
 public:
     // A worker still inside an exchange at exit uses this manager: it is then left undestroyed.
     static bool leftAtExit();
+    // The process's instance once the main thread has made it, else null (any thread).
+    static QYPushAppManager* madeInstance();
 
     // Worker thread. LoadData fetches the list when it is empty or more than 60 s old; always 1.
     int LoadData();

@@ -90,9 +90,13 @@ void QYRegisterManager::construct(bool processInstance) {
     }
 
     QYNotifyManager::Instance()->registerNotify(this);
-    // The recommended apps follow the process's own manager: made here with their stored list,
-    // fetched at the end of each refresh.
-    if (processInstance) QYPushAppManager::Instance();
+    // The recommended apps follow the process's own manager: made with their stored list at the
+    // first main-thread drain, fetched at the end of each refresh. Not made here: the stored list's
+    // own entry is localized by the stage store's language, and a store made now would ask for this
+    // manager while it is still being made.
+    if (processInstance)
+        QYThreadManager::Instance()->FuncToMain(this, engine::handler(&QYRegisterManager::createRecommendedApps),
+                                                nullptr);
     engine::log("QYRegisterManager gogo register %p", static_cast<void*>(this));
     loadConf();
 
@@ -275,7 +279,12 @@ void QYRegisterManager::updateConfig(engine::RefCounted* /*unused*/) {
         engine::log("go sleep finish %f", CUtils::get_exact_time());
         updateConfigFromNet();
         appRegister();
-        if (m_process_instance) QYPushAppManager::Instance()->LoadData();
+        if (m_process_instance) {
+            if (QYPushAppManager* apps = QYPushAppManager::madeInstance())
+                apps->LoadData();
+            else
+                engine::log("QYRegisterManager: the recommended apps are not made yet; their list waits");
+        }
     } catch (const std::exception&) {
         engine::log("exceptions");
     } catch (...) {
@@ -514,6 +523,8 @@ void QYRegisterManager::checkUpdate() {
 }
 
 void QYRegisterManager::goInitBack(engine::RefCounted* /*unused*/) { OSUtils::Init(); }
+
+void QYRegisterManager::createRecommendedApps(engine::RefCounted* /*unused*/) { QYPushAppManager::Instance(); }
 
 void QYRegisterManager::reportDownloadApp(const std::string& /*appid*/, const std::string& /*url*/) {
     engine::log("QYRegisterManager::reportDownloadApp");

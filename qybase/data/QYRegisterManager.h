@@ -100,6 +100,8 @@ public:
     void setCurDeviceToken(const std::string& token);
     // Main thread, queued by the worker while it waits for the app id: the host's facts again.
     void goInitBack(engine::RefCounted* unused);
+    // Main thread, queued at the process manager's construction: the recommended-apps manager.
+    void createRecommendedApps(engine::RefCounted* unused);
     void reportDownloadApp(const std::string& appid, const std::string& url);  // logs only
 
     void onAppExit() override;

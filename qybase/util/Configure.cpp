@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "util/CUtils.h"
+#include "util/KeyValuePairs.h"
 #include "util/QYFileManager.h"
 
 namespace {
@@ -74,11 +75,9 @@ bool Configure::Save(const std::string& path) const {
 }
 
 std::string Configure::getString(const std::string& key, const std::string& defaultValue) const {
-    auto it = m_pairs.find(key);
-    return it != m_pairs.end() ? it->second : defaultValue;
+    return keyvalue::getString(m_pairs, key, defaultValue);
 }
 
 int Configure::getInt(const std::string& key, int defaultValue) const {
-    auto it = m_pairs.find(key);
-    return it != m_pairs.end() ? CUtils::toInt(it->second) : defaultValue;
+    return keyvalue::getInt(m_pairs, key, defaultValue);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "util/CUtils.h"
+#include "util/KeyValuePairs.h"
 
 QYConfiguration::~QYConfiguration() { m_pairs.clear(); }
 
@@ -33,20 +33,14 @@ bool QYConfiguration::loadLine(const std::string& line) {
 }
 
 void QYConfiguration::trim(std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text.erase(0, text.find_first_not_of(' '));  // all of a text of spaces
+    text.erase(text.find_last_not_of(' ') + 1);  // npos + 1 is 0: nothing is left
 }
 
 std::string QYConfiguration::getString(const std::string& key, const std::string& defaultValue) const {
-    auto it = m_pairs.find(key);
-    return it != m_pairs.end() ? it->second : defaultValue;
+    return keyvalue::getString(m_pairs, key, defaultValue);
 }
 
 int QYConfiguration::getInt(const std::string& key, int defaultValue) const {
-    auto it = m_pairs.find(key);
-    return it != m_pairs.end() ? CUtils::toInt(it->second) : defaultValue;
+    return keyvalue::getInt(m_pairs, key, defaultValue);
 }

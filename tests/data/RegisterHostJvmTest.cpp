@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "data/QYPushAppManager.h"
 #include "data/QYRegisterManagerFixture.h"
 #include "engine/Application.h"
 #include "engine/FileUtils.h"
@@ -215,6 +219,64 @@ TEST_F(RegisterHostTest, ProcessManagerWaitsForTheAppIdAndAsksForTheFactsAgain) 
     EXPECT_EQ(servers_[0]->requests()[0].queryParam("cmd"), "CONF");
     EXPECT_EQ(servers_[0]->requests()[0].queryParam("appid"), "com.tovarine.idioms");
     settle();
+    QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
+}
+
+// The process's manager makes the recommended-apps manager at the first main-thread drain, which
+// loads the packaged list and asks the host which apps are installed; the refresh then fetches
+// the server's list, and its icon lands in the host's download directory.
+TEST_F(RegisterHostTest, ProcessManagerMakesAndRefreshesTheRecommendedApps) {
+    std::ifstream in(std::string(TOVARINE_SOURCE_DIR) + "/resources/rc/moreapp.json");
+    std::stringstream packaged;
+    packaged << in.rdbuf();
+    dir_.write("package/rc/moreapp.json", packaged.str());
+    const std::string downDir = dir_.mkdir("down/");
+    const std::string haveApp = kDevice + "haveExistApp(Ljava/lang/String;)Z";
+    HostKit::answer(kDevice + "getUserDownDirectory" + kText, downDir);
+    HostKit::answerSeq(haveApp, {"false", "true", "false", "false"});
+    const std::string list = "{\"v\":2,\"apps\":[{\"appid\":\"com.tovarine.fresh\",\"title\":\"new\",\"image\":\"http://" +
+                             servers_[0]->host() + "/icons/fresh.png\",\"isre\":1}]}";
+    for (int i = 0; i < 3; ++i) {
+        servers_[i]->onCommand(kPath, "CONF", HttpAnswer::ok("[]"));
+        servers_[i]->onCommand(kPath, "MOREAPPV", HttpAnswer::ok(list));
+    }
+    servers_[0]->on("/icons/fresh.png", HttpAnswer::ok("png bytes"));
+    // The worker waits for the app id while the main thread drains.
+    const std::string idKey = kDevice + "getAppid" + kText;
+    HostKit::answer(idKey, "");
+    ASSERT_TRUE(QYThreadManager::Instance()->resetForTests());
+    QYRegisterManager::Instance();
+    EXPECT_EQ(QYPushAppManager::madeInstance(), nullptr) << "not made inside the protocol manager";
+    QYThreadManager::Instance()->scheduleFun(0);
+    QYPushAppManager* apps = QYPushAppManager::madeInstance();
+    ASSERT_NE(apps, nullptr);
+    EXPECT_EQ(apps->getPushAppInfoCount(), 3) << "the packaged list";
+    EXPECT_EQ(HostKit::calls(haveApp), (std::vector<std::string>{
+                                           haveApp + " [\"com.tovarine.poems\"] -> false",
+                                           haveApp + " [\"com.tovarine.riddles\"] -> true",
+                                           haveApp + " [\"com.tovarine.xiangqi\"] -> false",
+                                       }));
+
+    HostKit::answer(idKey, "com.tovarine.idioms");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto listAsked = [this] {
+        for (const HttpRequest& r : servers_[0]->requests())
+            if (r.queryParam("cmd") == "MOREAPPV") return true;
+        return false;
+    };
+    while (!listAsked() && std::chrono::steady_clock::now() < deadline) {
+        QYThreadManager::Instance()->scheduleFun(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(listAsked());
+    settle();
+    settle();  // the icon download the new list queued
+    ASSERT_EQ(apps->getPushAppInfoCount(), 1);
+    EXPECT_EQ(apps->getPushAppInfo(0)->m_appid, "com.tovarine.fresh");
+    EXPECT_EQ(HostKit::count(haveApp), 4);
+    const std::vector<std::string> events = hostEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), "push " + servers_[0]->host() + "/s"), events.end());
+    EXPECT_EQ(apps->getPushAppIconFilePathByAppinfo(apps->getPushAppInfo(0)), downDir + "/fresh.png");
     QYThreadManager::Instance()->setAppFactsRefresh(nullptr, nullptr);
 }
 
