@@ -16,6 +16,7 @@ struct MasterRow {
     int id = 0;
     int level = 0;
     std::string idiom, pinyin, decoys, glossEn, explainZh, originZh, explainEn, originEn;
+    std::string picture;  // the question picture's description
 };
 
 struct Master {
@@ -49,7 +50,7 @@ inline bool parseDecimal(const std::string& text, int& value) {
 
 inline Master readMaster(const std::string& path) {
     static const char* const kHeader =
-        "id\tlevel\tidiom\tpinyin\tdecoys\tgloss_en\texplain_zh\torigin_zh\texplain_en\torigin_en";
+        "id\tlevel\tidiom\tpinyin\tdecoys\tgloss_en\texplain_zh\torigin_zh\texplain_en\torigin_en\tpicture";
     Master master;
     std::string text;
     if (!readWholeFile(path, text)) {
@@ -66,7 +67,7 @@ inline Master readMaster(const std::string& path) {
         std::vector<std::string> f;
         CUtils::split_string(lines[i], "\t", f);
         MasterRow row;
-        if (f.size() != 10 || !parseDecimal(f[0], row.id) || !parseDecimal(f[1], row.level)) {
+        if (f.size() != 11 || !parseDecimal(f[0], row.id) || !parseDecimal(f[1], row.level)) {
             master.error = "malformed line " + std::to_string(i + 1) + ": " + lines[i];
             return master;
         }
@@ -78,6 +79,7 @@ inline Master readMaster(const std::string& path) {
         row.originZh = f[7];
         row.explainEn = f[8];
         row.originEn = f[9];
+        row.picture = f[10];
         master.rows.push_back(row);
     }
     master.ok = true;

@@ -2,7 +2,9 @@
 """Writes the content converter's eight sources from the idiom master file.
 
 The master (idioms.tsv, tab-separated, one idiom a row) is the only place the content is edited.
-This script writes, into resources/audio/:
+Its last column, picture, describes the idiom's question picture; the build draws it with
+tools/question_pictures (the notation is in tools/question_pictures/README.md), and this script
+only checks that it is there. This script writes, into resources/audio/:
   dorlume_cn.plist, dorlume.plist, dorlume_tw.plist, dorlume_en.plist
       stage records: a dictionary of strings, key = stage id, value = "first|level|idiom|decoys"
   jieshi_cn.plist, jieshi.plist, jieshi_tw.plist, jieshi_en.plist
@@ -25,7 +27,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 
 COLUMNS = ["id", "level", "idiom", "pinyin", "decoys", "gloss_en",
-           "explain_zh", "origin_zh", "explain_en", "origin_en"]
+           "explain_zh", "origin_zh", "explain_en", "origin_en", "picture"]
 LEVELS = {-1, 0, 1, 2}
 BOARD_CELLS = 24
 
