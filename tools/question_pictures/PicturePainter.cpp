@@ -46,7 +46,7 @@ void paintGlyph(const Canvas& c, const Item& item, cairo_surface_t* image) {
                         (crop[3] - crop[1]) * h / 100);
         cairo_clip(cr);
         cairo_set_source_surface(cr, image, -w / 2, -h / 2);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
         cairo_paint_with_alpha(cr, item.alpha);
         cairo_restore(cr);
     });
