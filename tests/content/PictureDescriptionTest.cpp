@@ -97,6 +97,7 @@ TEST(PictureDescription, RefusesABadOneNamingTheItemAndTheFault) {
         {"unknown shape", "scene sky; star 50,50 20,20 red", "item 2 (star): unknown shape \"star\""},
         {"emoji with ASCII", "scene sky; 🐍x 50,50 20", "\"🐍x\" is not an emoji"},
         {"doubled joiner", "scene sky; 🧑++🌾 50,50 20", "is not an emoji"},
+        {"joiner at the end", "scene sky; 🧑+ 50,50 20", "\"🧑+\" is not an emoji"},
         {"missing size", "scene sky; 🐍 50,50", "item 2 (🐍): missing a size"},
         {"place without comma", "scene sky; 🐍 50 20", "\"50\" is not a place x,y"},
         {"place far outside", "scene sky; 🐍 50,151 20", "\"50,151\" is not a place x,y"},

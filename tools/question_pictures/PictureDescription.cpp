@@ -134,6 +134,7 @@ bool colour(const std::string& text, Colour& out) {
 // An emoji as written: code points above ASCII, "+" standing for the zero-width joiner.
 bool glyphText(const std::string& word, std::string& out) {
     out.clear();
+    if (word.front() == '+' || word.back() == '+') return false;
     for (char c : word) {
         if (c == '+') {
             out += "\u200d";
