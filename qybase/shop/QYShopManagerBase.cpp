@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <climits>
+#include <cstring>
 
 #include "base/GameAppBase.h"
 #include "engine/Clock.h"
@@ -50,21 +51,17 @@ int nowSeconds() {
     return now > INT_MAX ? INT_MAX : static_cast<int>(now);
 }
 
-// A member of the stored tools text: absent reads as empty; another type spoils the element.
-bool textMember(const Json::Value& element, const char* name, std::string& out) {
-    if (!element.isMember(name)) return true;
-    const Json::Value& member = element[name];
-    if (!member.isString()) return false;
-    out = member.asString();
-    return true;
+// A member of the stored tools text, read as JsonCpp converts it (a real number truncated to
+// its integer, a number as its text, null as empty or 0). A member whose kind cannot convert
+// (an array, an object, a text where a number belongs) is skipped: the record keeps its value.
+void readText(const Json::Value& element, const char* name, std::string& out) {
+    const Json::Value* member = element.find(name, name + std::strlen(name));
+    if (member != nullptr && member->isConvertibleTo(Json::stringValue)) out = member->asString();
 }
 
-bool intMember(const Json::Value& element, const char* name, int& out) {
-    if (!element.isMember(name)) return true;
-    const Json::Value& member = element[name];
-    if (!member.isInt()) return false;
-    out = member.asInt();
-    return true;
+void readInt(const Json::Value& element, const char* name, int& out) {
+    const Json::Value* member = element.find(name, name + std::strlen(name));
+    if (member != nullptr && member->isConvertibleTo(Json::intValue)) out = member->asInt();
 }
 
 }  // namespace
@@ -248,16 +245,17 @@ bool QYShopManagerBase::loadConfToolsInfoArray(engine::Dictionary* tools) {
             engine::log("QYShopManagerBase: a stored tool that is not an object is skipped");
             continue;
         }
-        auto* tool = new QYToolsInfo("");
-        bool usable = textMember(element, "tls_about", tool->tls_about) &&
-                      textMember(element, "tls_id", tool->tls_id) &&
-                      textMember(element, "tls_image", tool->tls_image) &&
-                      intMember(element, "tls_lefnum", tool->tls_lefnum) &&
-                      intMember(element, "tls_cost", tool->tls_cost);
-        if (usable && tools != nullptr)
-            tools->set(tool->tls_id, tool);
-        else if (!usable)
-            engine::log("QYShopManagerBase: a stored tool with a member of the wrong type is skipped");
+        const Json::Value* key = element.find("tls_id", "tls_id" + std::strlen("tls_id"));
+        if (key == nullptr || key->isNull() || !key->isConvertibleTo(Json::stringValue)) {
+            engine::log("QYShopManagerBase: a stored tool without a usable key is skipped");
+            continue;
+        }
+        auto* tool = new QYToolsInfo(key->asString());
+        readText(element, "tls_about", tool->tls_about);
+        readText(element, "tls_image", tool->tls_image);
+        readInt(element, "tls_lefnum", tool->tls_lefnum);
+        readInt(element, "tls_cost", tool->tls_cost);
+        if (tools != nullptr) tools->set(tool->tls_id, tool);
         tool->release();
     }
     return true;
