@@ -153,12 +153,6 @@ QYPurchaseInfo* QYShopManagerBase::packFromElement(const Json::Value& element) {
         info->release();
         return nullptr;
     }
-    if (info->addcoin < 0) {
-        engine::log("QYShopManagerBase::parsePurchaseInfoFromData a pack of %d coins is left out (%s)", info->addcoin,
-                    info->productid.c_str());
-        info->release();
-        return nullptr;
-    }
     const std::string title =
         interior::QYLocalizationFileManager::Instance()->localizedStringForKey("diplayTitle", "", "");
     info->title = engine::format("%s %d %s", title.c_str(), info->addcoin, getCoinName().c_str());
@@ -166,6 +160,13 @@ QYPurchaseInfo* QYShopManagerBase::packFromElement(const Json::Value& element) {
     if (!tool.empty() && isExistToolsInfo(tool)) {
         info->tlsid = tool;
         info->tlsnum = intMember(pack, "tlsnum");
+    }
+    // A pack must give something: coins (a count beyond the int range reads as none) or a tool.
+    if (info->addcoin < 0 || (info->addcoin == 0 && info->tlsid.empty())) {
+        engine::log("QYShopManagerBase::parsePurchaseInfoFromData a pack of %d coins is left out (%s)", info->addcoin,
+                    info->productid.c_str());
+        info->release();
+        return nullptr;
     }
     return info;
 }

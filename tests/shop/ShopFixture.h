@@ -15,6 +15,7 @@
 
 #include "base/GameAppBase.h"
 #include "data/QYRegisterManager.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "support/TempDir.h"
 #include "engine/FileUtils.h"
@@ -44,7 +45,13 @@ class ShopTestApp : public GameAppBase {
 public:
     std::string getUmengKey() override { return "test-key"; }
     bool isSupportPurchase() override { return purchase; }
+    bool isSupposeVungleVideo() override { return video; }
+    bool isSupportComment() override { return comment; }
+    bool isSupportWallAd() override { return walls; }
     bool purchase = false;
+    bool video = false;
+    bool comment = false;
+    bool walls = true;
 };
 
 // A product that sells both of the base's tools.
@@ -106,9 +113,12 @@ protected:
         // The cache keeps its map for the process: the shop's keys back to a known state.
         cache()->putInt(0, kPurchaseTimeKey);
         cache()->putInt(0, "purchase.update.time");
-        app_.purchase = false;
+        app_.purchase = app_.video = app_.comment = false;
+        app_.walls = true;
+        engine::Application::setTargetPlatform(3);
     }
     void TearDown() override {
+        engine::Application::resetForTests();
         engine::Clock::resetForTests();
         texts()->resetForTests();
         engine::PlatformMessageBox::resetForTests();
