@@ -19,6 +19,7 @@ void QYTableView::setTraceLogEnabled(bool enabled) { g_traceLog.store(enabled, s
 
 QYTableView::QYTableView()
     : m_pTouchedCell(nullptr),
+      m_touched_by(nullptr),
       m_vordering(kQYTableViewFillBottomUp),
       m_pCellsUsed(nullptr),
       m_pCellsFreed(nullptr),
@@ -358,6 +359,7 @@ void QYTableView::setDirection(int direction) {
 void QYTableView::dropTouchedCell() {
     QYTableViewCell* cell = m_pTouchedCell;
     m_pTouchedCell = nullptr;
+    m_touched_by = nullptr;
     if (cell && m_delegate) m_delegate->tableCellUnhighlight(this, cell);
 }
 
@@ -370,6 +372,7 @@ bool QYTableView::touchBegan(engine::Touch* touch) {
         if (m_vordering == kQYTableViewFillTopDown) point.y -= lastRowExtent();
         const int index = _indexFromOffset(point);
         m_pTouchedCell = index == -1 ? nullptr : cellAtIndex(static_cast<unsigned>(index));
+        m_touched_by = touch;
         if (m_pTouchedCell && m_delegate) m_delegate->tableCellHighlight(this, m_pTouchedCell);
     } else if (trackedTouchCount() > 1) {
         dropTouchedCell();
@@ -390,8 +393,11 @@ void QYTableView::touchCancelled(engine::Touch* touch) {
 void QYTableView::touchEnded(engine::Touch* touch) {
     // A table hidden during the touch taps nothing, but the scroll view still lets the touch go.
     if (!isVisible()) dropTouchedCell();
-    if (QYTableViewCell* cell = m_pTouchedCell) {
+    // Only the end of the touch that picked the cell taps it.
+    QYTableViewCell* cell = touch == m_touched_by ? m_pTouchedCell : nullptr;
+    if (cell != nullptr) {
         m_pTouchedCell = nullptr;
+        m_touched_by = nullptr;
         engine::Rect box = boundingBox();
         if (parent()) box.origin = parent()->nodeToWorld(box.origin);
         if (m_delegate) {

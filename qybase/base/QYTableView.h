@@ -105,6 +105,7 @@ private:
     float lastRowExtent() const;  // the height of the last row, 0 without rows
 
     QYTableViewCell* m_pTouchedCell;  // not retained
+    const engine::Touch* m_touched_by;  // the touch that picked it; compared only
     QYTableViewVerticalFillOrder m_vordering;
     std::vector<unsigned> m_indices;  // sorted: the indexes of the cells in use
     engine::IdSortedArray* m_pCellsUsed;
