@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/ImageIO.h"
 #include "engine/Layer.h"
+#include "engine/Log.h"
 #include "engine/ReleasePool.h"
 #include "engine/Renderer.h"
 #include "engine/Scheduler.h"
@@ -105,6 +106,23 @@ TEST_F(QYTableViewTest, RowsAreStackedFromCellZeroAtTheBottomAndTheTopIsShownFir
     expectInvariants(table, source);
     EXPECT_EQ(table->getVerticalFillOrder(), kQYTableViewFillBottomUp);
     EXPECT_EQ(table->direction(), engine::ScrollView::Vertical);
+}
+
+TEST_F(QYTableViewTest, TheRowTraceIsWrittenOnlyWhenTurnedOn) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        engine::LogCapture log;
+        QYTableView::setTraceLogEnabled(on);
+        PlainTable source(2);
+        make(source);
+        QYTableView::setTraceLogEnabled(false);
+        EXPECT_EQ(log.count("0 cell y=0.000000 height=80.000000"), on ? 1 : 0);
+        EXPECT_EQ(log.count("1 cell y=80.000000 height=100.000000"), on ? 1 : 0);
+        EXPECT_EQ(log.count("m_pCellsUsed cur:1 cell="), on ? 1 : 0);
+        EXPECT_EQ(log.count("m_pCellsUsed cur:0"), on ? 1 : 0);
+        table_->onExit();
+        table_ = nullptr;
+    }
 }
 
 TEST_F(QYTableViewTest, ALongTableScrolledDownAndUpKeepsItsRulesAndMakesNoCellOnceWarm) {

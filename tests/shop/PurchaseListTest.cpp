@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "ShopFixture.h"
+#include "base/QYShopBaseInterface.h"
 #include "shop/QYPurchaseInfo.h"
 
 namespace shoptest {
@@ -182,9 +183,24 @@ TEST_F(PurchaseListTest, ABadAnswerLeavesTheListOnSale) {
         answer(*shop.get(), row.answer);
         EXPECT_EQ(packs(*shop.get()), row.packs);
         EXPECT_EQ(cache()->get("purchase.update.time", 0), row.accepted ? kNow + 5 : 77);
-        if (*row.logged != '\0') EXPECT_EQ(log_.count(row.logged), 1);
+        if (*row.logged != '\0') {
+            EXPECT_EQ(log_.count(row.logged), 1);
+        }
+        // Without the host there is no data directory: an accepted answer is not written anywhere.
+        EXPECT_EQ(log_.count("QYShopManagerBase::savePurchaseConf no data directory; the list is not stored"),
+                  row.accepted ? 1 : 0);
         engine::Clock::set(kNow);
     }
+}
+
+TEST_F(PurchaseListTest, PurchaseOutcomesHaveTheirNames) {
+    struct Row {
+        PURCHASENOTIFYRESULT result;
+        int value;
+    };
+    const Row rows[] = {{PURCHASE_SUCCESS, 0}, {PURCHASE_FAIL, 1}, {PURCHASE_PASS, 2}, {PURCHASE_VALIDATION_FAIL, 3},
+                        {PURCHASE_CANCEL, 4}};
+    for (const Row& row : rows) EXPECT_EQ(static_cast<int>(row.result), row.value);
 }
 
 }  // namespace

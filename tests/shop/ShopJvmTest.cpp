@@ -62,7 +62,7 @@ class Listener : public QYShopBaseInterface {
 public:
     void purchaseUpdate(const std::string& /*text*/) override {}
     void PurchaseNotifyResult(const std::string& /*productId*/, PURCHASENOTIFYRESULT result, int /*n*/) override {
-        events.push_back("result " + std::to_string(static_cast<int>(result)));
+        events.push_back(result == PURCHASE_SUCCESS ? "success" : "result " + std::to_string(static_cast<int>(result)));
     }
     void purchaseBegin() override { events.push_back("begin"); }
     void purchaseEnd() override { events.push_back("end"); }
@@ -170,7 +170,9 @@ TEST_F(ShopJvmTest, TheStoredListRulesAndTheBuiltInOneStandsInForItWhenItCannotB
         Owned<QYShopManagerBase> shop;
         EXPECT_EQ(shop->load(), row.loaded);
         EXPECT_EQ(packs(*shop.get()), row.packs);
-        if (row.stored) EXPECT_EQ(readAll(storedPath()), row.stored) << "the load changed the stored file";
+        if (row.stored) {
+            EXPECT_EQ(readAll(storedPath()), row.stored) << "the load changed the stored file";
+        }
     }
 }
 
@@ -288,8 +290,9 @@ TEST_F(PurchaseRequest, TheAnswerReplacesTheListOnlyWhenItIsAGoodOne) {
         for (const std::string& call : HostKit::calls("QYAndroidDevice.onEvent(" + S + S + ")V"))
             if (call.find("[\"reg\",") != std::string::npos) events.push_back(call);
         EXPECT_EQ(events.size(), row.failureEvent ? 1u : 0u);
-        if (row.failureEvent && !events.empty())
+        if (row.failureEvent && !events.empty()) {
             EXPECT_NE(events[0].find("cmd=PURCHASE"), std::string::npos) << "the URL is the label";
+        }
     }
 }
 
@@ -310,7 +313,7 @@ TEST_F(ShopJvmTest, APaymentResultFromAJavaThreadCreditsThePackOnce) {
     EXPECT_EQ(shop()->get_coin_num(), 610);
     EXPECT_EQ(engine::StoredSettings::shared().getInt("buycoin", 0), 600);
     EXPECT_TRUE(shop()->havepayed());
-    EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "result 0", "end"}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "success", "end"}));
 }
 
 // The host reports its Mogo walls from its own thread while the frame loop runs: the walls
@@ -392,6 +395,17 @@ TEST_F(ShopJvmTest, AOncePerVersionTaskComesBackWithANewVersion) {
     EXPECT_TRUE(task->allowClick());
     EXPECT_EQ(QYConfigCachaManager::Instance()->get("tsk.2.3_comment_once", 0), 1) << "the old flag is never cleared";
     QYConfigCachaManager::Instance()->putInt(0, "tsk.2.3_comment_once");
+}
+
+TEST_F(ShopJvmTest, ALocalNotificationGoesToTheHostUnderTheGamesTitle) {
+    Owned<QYShopManagerBase> shop;
+    shop->addNotification("come back for coins", "box", 3600, "daily", 1);
+    const std::vector<std::string> asked = HostKit::calls("AndroidAdManager.Notify_OpenNotify(");
+    ASSERT_EQ(asked.size(), 1u);
+    // The log writes the title's characters as Java escapes: "看图猜成语".
+    EXPECT_NE(asked[0].find("[\"\\u770b\\u56fe\\u731c\\u6210\\u8bed\",\"come back for coins\",3600,1]"),
+              std::string::npos)
+        << asked[0];
 }
 
 }  // namespace
