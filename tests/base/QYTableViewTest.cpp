@@ -22,7 +22,7 @@
 #include "engine/TouchDispatcher.h"
 #include "engine/View.h"
 #include "support/PlainTable.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -348,7 +348,7 @@ TEST_F(QYTableViewTest, TopDownFillPutsCellZeroAtTheTop) {
 // The running scene drawn to a PNG: cell borders at the row edges and the highlighted cell's
 // fill, at known pixels.
 TEST_F(QYTableViewTest, APictureOfATableOfPlainCells) {
-    enginetest::TempDir dir;
+    testsupport::TempDir dir;
     engine::Director& director = engine::Director::shared();
     engine::View::shared().setFrameSize(300, 400);
     engine::View::shared().setDesignSize(300, 400, engine::NoBorder);
@@ -363,7 +363,7 @@ TEST_F(QYTableViewTest, APictureOfATableOfPlainCells) {
     const unsigned top = table->usedIndexes().back();
     auto touch = touchAt(1, Point(150, 250));  // the second row from the top: 300 down to 220
     ASSERT_TRUE(table->touchBegan(touch.get()));
-    const std::string path = dir.path() + "/table.png";
+    const std::string path = dir / "table.png";
     ASSERT_TRUE(engine::renderFrameTo(path));
     engine::Image frame;
     ASSERT_TRUE(engine::readImageFile(path, frame));

@@ -15,7 +15,6 @@
 #include "data/QYAdManager.h"
 #include "data/QYRegisterManager.h"
 #include "engine/Director.h"
-#include "engine/EngineTempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/PlatformMessageBox.h"
 #include "engine/StoredSettings.h"
@@ -25,6 +24,7 @@
 #include "shop/ShopTaskInfo.h"
 #include "support/Owned.h"
 #include "support/SettleWorker.h"
+#include "support/TempDir.h"
 #include "support/http/LoopbackServer.h"
 #include "support/jvm/JvmTest.h"
 #include "util/OSUtils.h"
@@ -129,7 +129,7 @@ protected:
         return out;
     }
 
-    enginetest::TempDir writable_;
+    testsupport::TempDir writable_;
     std::string dataDir_;
     std::unique_ptr<PurchaseApp> app_ = std::make_unique<PurchaseApp>();
 };
