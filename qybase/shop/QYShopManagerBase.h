@@ -9,7 +9,9 @@
 // one; a payment is booked with succ_buy_gold, which also grows the stored total of bought coins
 // ("buycoin"), which ends all ads for good once it is above 0.
 //
-// Main thread only: the host's coin callbacks are handed to the main thread before they get here.
+// Main thread only, except updateInBack, the coin-pack request, which runs on the worker thread and
+// touches no member: the host's coin callbacks and the server's answer are handed to the main
+// thread before they get here.
 
 #include <string>
 
