@@ -14,6 +14,7 @@
 #include "shop/QYPurchaseInfo.h"
 #include "shop/QYToolsInfo.h"
 #include "shop/ShopTaskInfo.h"
+#include "util/CUtils.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtilsUmeng.h"
 #include "util/QYConfigCachaManager.h"
@@ -29,13 +30,8 @@ const char kPurchaseUpdateTimeKey[] = "purchase.update.time";
 const char kBoughtCoinsKey[] = "buycoin";
 const char kToolsKey[] = "local.tools.json";
 
-// Coin totals come from the host and the server: a sum past the int range stops at its end.
-int addSaturated(int a, int b) {
-    int sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT_MAX : INT_MIN;
-}
-
+// Coin totals come from the host and the server: a sum past the int range stops at its end
+// (CUtils::addSaturated); so does a difference.
 int subtractSaturated(int a, int b) {
     int difference = 0;
     if (!__builtin_sub_overflow(a, b, &difference)) return difference;
@@ -151,7 +147,7 @@ void QYShopManagerBase::set_coin_num(int n) {
 }
 
 void QYShopManagerBase::succ_get_gold(int n, bool show) {
-    set_coin_num(addSaturated(m_coin_num, n));
+    set_coin_num(CUtils::addSaturated(m_coin_num, n));
     if (n < 1 || !show) return;
     std::string text = checkedFormat(mainText("present_get"), {n, getCoinName()});
     std::string title = interior::QYLocalizationFileManager::Instance()->localizedStringForKey("diplayTitle", "", "");
@@ -161,7 +157,7 @@ void QYShopManagerBase::succ_get_gold(int n, bool show) {
 void QYShopManagerBase::bookPurchase(int n) {
     m_last_purchase_time = nowSeconds();
     engine::StoredSettings& store = engine::StoredSettings::shared();
-    store.setInt(kBoughtCoinsKey, addSaturated(store.getInt(kBoughtCoinsKey, 0), n));
+    store.setInt(kBoughtCoinsKey, CUtils::addSaturated(store.getInt(kBoughtCoinsKey, 0), n));
     store.flush();
     QYConfigCachaManager::Instance()->putInt(m_last_purchase_time, kPurchaseTimeKey, true);
 }
@@ -204,7 +200,7 @@ std::string QYShopManagerBase::getToolsName(const std::string& key) const {
 bool QYShopManagerBase::modifyToolsNum(const std::string& key, int delta) {
     QYToolsInfo* tool = getToolsInfo(key);
     if (tool == nullptr) return false;
-    tool->tls_lefnum = addSaturated(tool->tls_lefnum, delta);
+    tool->tls_lefnum = CUtils::addSaturated(tool->tls_lefnum, delta);
     saveToolsInfoArray();
     return true;
 }
