@@ -1,5 +1,6 @@
 #include "QYShopManager.h"
 
+#include "base/GameAppBase.h"
 #include "data/QYRegisterManager.h"
 #include "engine/Values.h"
 #include "shop/QYToolsInfo.h"
@@ -46,4 +47,14 @@ QYToolsInfo* QYShopManager::createToolsInfoByKey(const std::string& key) {
     tool->tls_lefnum = configInt("ttimec");
     tool->tls_cost = configInt("ttimeg");
     return tool;
+}
+
+engine::Array* QYShopManager::initTaskInfoKeysArray() {
+    GameAppBase* app = GameAppBase::sharedApp();
+    const bool firstPurchase = app != nullptr && app->isSupportPurchase() && configInt("firstpaycoin") != 1234321;
+    engine::Array* keys = engine::Array::create();
+    keys->add(engine::String::create("comment"));
+    if (firstPurchase) keys->add(engine::String::create("firstcost"));
+    keys->add(engine::String::create("watchad"));
+    return keys;
 }

@@ -160,13 +160,46 @@ void Node::reorderChild(Node* child, int z) {
 
 // Lifecycle
 
+namespace {
+
+// The children at one moment, each held while the walk over them runs: a child removed on the
+// way stays alive until the walk ends. Up to eight need no heap allocation.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Node*>& children) : size_(children.size()) {
+        if (size_ > kInline) heap_.resize(size_);
+        data_ = size_ > kInline ? heap_.data() : inline_;
+        for (size_t i = 0; i < size_; ++i) {
+            data_[i] = children[i];
+            data_[i]->retain();
+        }
+    }
+    ~ChildSnapshot() {
+        for (size_t i = 0; i < size_; ++i) data_[i]->release();
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    Node* const* begin() const { return data_; }
+    Node* const* end() const { return data_ + size_; }
+
+private:
+    static constexpr size_t kInline = 8;
+    size_t size_;
+    Node* inline_[kInline];
+    std::vector<Node*> heap_;
+    Node** data_;
+};
+
+}  // namespace
+
 void Node::enterChildren() {
     // Children added while entering are entered too; removed ones are skipped.
     bool again = true;
     while (again) {
         again = false;
-        std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-        for (const RefPtr<Node>& child : snapshot) {
+        ChildSnapshot snapshot(children_);
+        for (Node* child : snapshot) {
             if (child->parent_ != this || child->running_) continue;
             child->onEnter();
             child->onEnterFinished();
@@ -176,8 +209,8 @@ void Node::enterChildren() {
 }
 
 void Node::exitChildren() {
-    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-    for (const RefPtr<Node>& child : snapshot) {
+    ChildSnapshot snapshot(children_);
+    for (Node* child : snapshot) {
         if (child->parent_ != this || !child->running_) continue;
         child->onExitStarting();
         child->onExit();
@@ -202,8 +235,8 @@ void Node::cleanup() {
     RefPtr<Node> keep(this);
     stopAllActions();
     unscheduleAll();
-    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
-    for (const RefPtr<Node>& child : snapshot) child->cleanup();
+    ChildSnapshot snapshot(children_);
+    for (Node* child : snapshot) child->cleanup();
 }
 
 // Transforms

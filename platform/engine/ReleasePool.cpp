@@ -28,10 +28,14 @@ void ReleasePool::add(RefCounted* object) {
 void ReleasePool::drain() {
     if (!checkMainThread("ReleasePool::drain")) return;
     // A destructor may autorelease more objects; they are released in the same drain.
+    // The two lists trade places, so a warm pool drains and fills again without allocating.
     while (!objects_.empty()) {
         std::vector<RefCounted*> batch;
+        batch.swap(spare_);
         batch.swap(objects_);
         for (RefCounted* object : batch) object->release();
+        batch.clear();
+        if (batch.capacity() > spare_.capacity()) spare_.swap(batch);
     }
 }
 

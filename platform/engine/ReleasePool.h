@@ -21,6 +21,7 @@ public:
 private:
     ReleasePool() = default;
     std::vector<RefCounted*> objects_;
+    std::vector<RefCounted*> spare_;  // an emptied batch, kept for its capacity
 };
 
 }  // namespace engine

@@ -6,9 +6,14 @@
 
 #include <string>
 
-// The outcome of a purchase (0 success, 1 failure, 4 cancelled by the user), defined with the
-// shop's coin packs.
-enum PURCHASENOTIFYRESULT : int;
+// The outcome of a purchase, as the ad manager reports it to the purchase listener.
+enum PURCHASENOTIFYRESULT : int {
+    PURCHASE_SUCCESS = 0,            // paid; the coins are booked before the listener hears it
+    PURCHASE_FAIL = 1,               // any payment status but success and cancel
+    PURCHASE_PASS = 2,               // a result the shop passes over without a message; never sent
+    PURCHASE_VALIDATION_FAIL = 3,    // the payment store's validation failed; never sent
+    PURCHASE_CANCEL = 4,             // cancelled by the user
+};
 
 class QYShopBaseInterface {
 public:

@@ -394,26 +394,26 @@ void QYAdManager::android_alipay_finish_mainthread(engine::RefCounted* object) {
         engine::log("QYAdManager: the payment reports %d coins, the pack gives %d", coins, m_pending_coins);
     m_purchase_pending = false;
 
-    int code = 1;
+    PURCHASENOTIFYRESULT code = PURCHASE_FAIL;
     if (result->m_status == 0 && coins > 0) {
         GameAppBase* app = GameAppBase::sharedApp();
         if (QYShopManagerBase* shop = app ? app->getShopManager() : nullptr) shop->succ_buy_gold(coins, true);
         engine::log("QYAdManager::purchaseUpdate coin succ paycoins=%d cost=%d", coins, costForLog(result->m_cost));
         OSUtilsUmeng::event("pay", coins);
-        code = 0;
+        code = PURCHASE_SUCCESS;
     } else {
         // A success of no coins would lower the coins and the bought total: it books nothing.
         if (result->m_status == 0)
             engine::log("QYAdManager: a payment of %d coins books nothing", coins);
         else if (result->m_status == -10)
-            code = 4;
+            code = PURCHASE_CANCEL;
         OSUtilsUmeng::event("pay", negated(coins));
     }
 
     QYShopBaseInterface* delegate = m_purchase_delegate;
     m_purchase_delegate = nullptr;
     if (delegate) {
-        delegate->PurchaseNotifyResult("", static_cast<PURCHASENOTIFYRESULT>(code), 0);
+        delegate->PurchaseNotifyResult("", code, 0);
         delegate->purchaseEnd();
     }
 }

@@ -3,6 +3,7 @@
 #include <json/json.h>
 
 #include <climits>
+#include <cstring>
 
 #include "base/GameAppBase.h"
 #include "engine/Clock.h"
@@ -13,6 +14,7 @@
 #include "shop/QYPurchaseInfo.h"
 #include "shop/QYToolsInfo.h"
 #include "shop/ShopTaskInfo.h"
+#include "util/CUtils.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtilsUmeng.h"
 #include "util/QYConfigCachaManager.h"
@@ -28,13 +30,8 @@ const char kPurchaseUpdateTimeKey[] = "purchase.update.time";
 const char kBoughtCoinsKey[] = "buycoin";
 const char kToolsKey[] = "local.tools.json";
 
-// Coin totals come from the host and the server: a sum past the int range stops at its end.
-int addSaturated(int a, int b) {
-    int sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? INT_MAX : INT_MIN;
-}
-
+// Coin totals come from the host and the server: a sum past the int range stops at its end
+// (CUtils::addSaturated); so does a difference.
 int subtractSaturated(int a, int b) {
     int difference = 0;
     if (!__builtin_sub_overflow(a, b, &difference)) return difference;
@@ -50,21 +47,17 @@ int nowSeconds() {
     return now > INT_MAX ? INT_MAX : static_cast<int>(now);
 }
 
-// A member of the stored tools text: absent reads as empty; another type spoils the element.
-bool textMember(const Json::Value& element, const char* name, std::string& out) {
-    if (!element.isMember(name)) return true;
-    const Json::Value& member = element[name];
-    if (!member.isString()) return false;
-    out = member.asString();
-    return true;
+// A member of the stored tools text, read as JsonCpp converts it (a real number truncated to
+// its integer, a number as its text, null as empty or 0). A member whose kind cannot convert
+// (an array, an object, a text where a number belongs) is skipped: the record keeps its value.
+void readText(const Json::Value& element, const char* name, std::string& out) {
+    const Json::Value* member = element.find(name, name + std::strlen(name));
+    if (member != nullptr && member->isConvertibleTo(Json::stringValue)) out = member->asString();
 }
 
-bool intMember(const Json::Value& element, const char* name, int& out) {
-    if (!element.isMember(name)) return true;
-    const Json::Value& member = element[name];
-    if (!member.isInt()) return false;
-    out = member.asInt();
-    return true;
+void readInt(const Json::Value& element, const char* name, int& out) {
+    const Json::Value* member = element.find(name, name + std::strlen(name));
+    if (member != nullptr && member->isConvertibleTo(Json::intValue)) out = member->asInt();
 }
 
 }  // namespace
@@ -154,7 +147,7 @@ void QYShopManagerBase::set_coin_num(int n) {
 }
 
 void QYShopManagerBase::succ_get_gold(int n, bool show) {
-    set_coin_num(addSaturated(m_coin_num, n));
+    set_coin_num(CUtils::addSaturated(m_coin_num, n));
     if (n < 1 || !show) return;
     std::string text = checkedFormat(mainText("present_get"), {n, getCoinName()});
     std::string title = interior::QYLocalizationFileManager::Instance()->localizedStringForKey("diplayTitle", "", "");
@@ -164,7 +157,7 @@ void QYShopManagerBase::succ_get_gold(int n, bool show) {
 void QYShopManagerBase::bookPurchase(int n) {
     m_last_purchase_time = nowSeconds();
     engine::StoredSettings& store = engine::StoredSettings::shared();
-    store.setInt(kBoughtCoinsKey, addSaturated(store.getInt(kBoughtCoinsKey, 0), n));
+    store.setInt(kBoughtCoinsKey, CUtils::addSaturated(store.getInt(kBoughtCoinsKey, 0), n));
     store.flush();
     QYConfigCachaManager::Instance()->putInt(m_last_purchase_time, kPurchaseTimeKey, true);
 }
@@ -207,7 +200,7 @@ std::string QYShopManagerBase::getToolsName(const std::string& key) const {
 bool QYShopManagerBase::modifyToolsNum(const std::string& key, int delta) {
     QYToolsInfo* tool = getToolsInfo(key);
     if (tool == nullptr) return false;
-    tool->tls_lefnum = addSaturated(tool->tls_lefnum, delta);
+    tool->tls_lefnum = CUtils::addSaturated(tool->tls_lefnum, delta);
     saveToolsInfoArray();
     return true;
 }
@@ -248,16 +241,17 @@ bool QYShopManagerBase::loadConfToolsInfoArray(engine::Dictionary* tools) {
             engine::log("QYShopManagerBase: a stored tool that is not an object is skipped");
             continue;
         }
-        auto* tool = new QYToolsInfo("");
-        bool usable = textMember(element, "tls_about", tool->tls_about) &&
-                      textMember(element, "tls_id", tool->tls_id) &&
-                      textMember(element, "tls_image", tool->tls_image) &&
-                      intMember(element, "tls_lefnum", tool->tls_lefnum) &&
-                      intMember(element, "tls_cost", tool->tls_cost);
-        if (usable && tools != nullptr)
-            tools->set(tool->tls_id, tool);
-        else if (!usable)
-            engine::log("QYShopManagerBase: a stored tool with a member of the wrong type is skipped");
+        const Json::Value* key = element.find("tls_id", "tls_id" + std::strlen("tls_id"));
+        if (key == nullptr || key->isNull() || !key->isConvertibleTo(Json::stringValue)) {
+            engine::log("QYShopManagerBase: a stored tool without a usable key is skipped");
+            continue;
+        }
+        auto* tool = new QYToolsInfo(key->asString());
+        readText(element, "tls_about", tool->tls_about);
+        readText(element, "tls_image", tool->tls_image);
+        readInt(element, "tls_lefnum", tool->tls_lefnum);
+        readInt(element, "tls_cost", tool->tls_cost);
+        if (tools != nullptr) tools->set(tool->tls_id, tool);
         tool->release();
     }
     return true;

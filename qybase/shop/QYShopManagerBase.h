@@ -9,13 +9,18 @@
 // one; a payment is booked with succ_buy_gold, which also grows the stored total of bought coins
 // ("buycoin"), which ends all ads for good once it is above 0.
 //
-// Main thread only: the host's coin callbacks are handed to the main thread before they get here.
+// Main thread only, except updateInBack, the coin-pack request, which runs on the worker thread and
+// touches no member: the host's coin callbacks and the server's answer are handed to the main
+// thread before they get here.
 
 #include <string>
 
 #include "data/QYAdModel.h"
 #include "engine/RefCounted.h"
 
+namespace Json {
+class Value;
+}
 namespace engine {
 class Array;
 class Dictionary;
@@ -23,6 +28,7 @@ class Dictionary;
 class QYPurchaseInfo;
 class QYToolsInfo;
 class ShopTaskInfo;
+class WALLADINFO;
 
 class QYShopManagerBase : public engine::RefCounted {
 public:
@@ -76,14 +82,39 @@ public:
     void reload();  // walls, tools and tasks again, each time the shop screen is built
     bool init();    // once per run: the coin-pack refresh check; true on the first call only
 
-    // Coin packs
-    bool update();            // the refresh check
-    bool loadPurchaseConf();  // the stored or built-in pack list
+    // Coin packs: the server's "PURCHASE" list, asked for once per run on the worker thread; a
+    // good answer replaces the list and is stored in the data directory as ".purchase.data.json"
+    // (its time as "purchase.update.time"). The load reads the stored answer, else the package's
+    // "purchase.data.json".
+    bool update();                                     // the refresh check; queues the request
+    void updateInBack(engine::RefCounted* unused);     // worker: the request
+    void updateConfigureFail(engine::RefCounted* url); // main: an engine::String, the event "reg"
+    void updateConfigureFinish(engine::RefCounted* answer);  // main: an engine::String
+    // An answer into the pack list: false, the list untouched, when it is no JSON array or when
+    // it holds packs of which none is usable. A pack without a usable price or coin count is
+    // left out with a log line.
+    bool parsePurchaseInfoFromData(const std::string& text);
+    bool loadPurchaseConf();                           // the stored, else the built-in list
+    bool savePurchaseConf(const std::string& text);    // the answer and its time
+    int getPurchaseCount() const;
+    // Reversed: index 0 is the last pack of the answer, as the coin table fills bottom-up.
+    QYPurchaseInfo* getPurchaseInfoByIndex(int index) const;
+    QYPurchaseInfo* getFirstPurchaseInfo() const;  // the first pack of the answer
 
     // Tasks and offer walls
-    int parse_wall_ad();
+    int getTaskCount() const;
+    ShopTaskInfo* getShopTaskByIndex(int index) const;  // reversed, as the coin packs
+    bool haveTask();  // whether the product has anything to offer as a task
+    void TaskClickAction(engine::RefCounted* task);  // the click of the link and wall tasks
     void addExternTask();
+    // "ad_wall": entries "name,id1,id2,enabled" split at "|"; the Mogo walls stay.
+    int parse_wall_ad();
+    bool parse_ad_walinfo(WALLADINFO* wall, const std::string& text);
+    AD_SHOW_TYPE parse_wall_ad_name(const std::string& name);
     void mongo_add_more_wall_ad(int n);  // the host's count of Mogo walls
+    int getWallAdCount() const;
+    WALLADINFO* getWallAdByIndex(int index) const;  // plain walls, then the Mogo walls
+    const std::string& getMongoWallId() const { return m_mongo_wall_id; }
 
 protected:
     engine::Array* m_all_wall_ads;     // plain walls followed by Mogo walls
@@ -101,6 +132,9 @@ protected:
 
 private:
     void bookPurchase(int n);  // the purchase time, "buycoin" and the stored time
+    std::string purchaseFilePath() const;  // "" when the host gives no data directory
+    // One pack of an answer; null, with a log line, when it has no usable price or coins.
+    QYPurchaseInfo* packFromElement(const Json::Value& element);
     void loadTools();          // the tool keys and their records, with the stored counts
     void loadTasks();
 };

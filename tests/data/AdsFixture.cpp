@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include "data/QYAdManager.h"
+#include "data/QYRegisterManager.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/PlatformMessageBox.h"
@@ -61,7 +62,11 @@ void AdsTest::SetUp() {
     engine::StoredSettings::shared().resetForTests();
     engine::PlatformMessageBox::resetForTests();
     OSUtils::resetCachesForTests();
+    // The shop's load reads the configuration: the server protocol manager exists before the
+    // worker restarts (its first refresh is dropped unrun) and before the host's log is read.
+    QYRegisterManager::Instance();
     ASSERT_TRUE(QYThreadManager::Instance()->resetForTests()) << "the worker of the last test did not end";
+    jvm::HostKit::clearLog();
     QYAdManager::Instance()->resetForTests();
 
     record_ = std::make_unique<STRegisterConfInfo>();

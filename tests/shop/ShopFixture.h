@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the shop suites: a package root with the few texts and configuration values the
-// shop reads, a writable directory for the stored settings, a fake clock, the message-box
+// The fixture of the shop suites: a package root with the texts and configuration values the
+// shop reads (setConfig changes them), a writable directory for the stored settings, a fake clock, the message-box
 // recorder, and an application object whose purchase switch a test sets. Every test starts with a
 // fresh engine and store; the settings cache, which lives for the process, gets the shop's keys
 // set back to known values.
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "base/GameAppBase.h"
+#include "data/QYRegisterManager.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "support/TempDir.h"
 #include "engine/FileUtils.h"
@@ -26,6 +28,7 @@
 #include "shop/QYToolsInfo.h"
 #include "support/Owned.h"
 #include "util/QYConfigCachaManager.h"
+#include "util/QYThreadManager.h"
 #include "util/QYLocalizationFileManager.h"
 
 namespace shoptest {
@@ -42,7 +45,13 @@ class ShopTestApp : public GameAppBase {
 public:
     std::string getUmengKey() override { return "test-key"; }
     bool isSupportPurchase() override { return purchase; }
+    bool isSupposeVungleVideo() override { return video; }
+    bool isSupportComment() override { return comment; }
+    bool isSupportWallAd() override { return walls; }
     bool purchase = false;
+    bool video = false;
+    bool comment = false;
+    bool walls = true;
 };
 
 // A product that sells both of the base's tools.
@@ -79,21 +88,55 @@ protected:
                                             {"tools_life_name", "life"},
                                             {"tools_add_time", "time about"},
                                             {"tools_time_name", "time"},
-                                            {"shore_tool", "game time"}}));
+                                            {"shore_tool", "game time"},
+                                            {"shore_comment", "rate us for %d %s"},
+                                            {"store_bt_comment", "rate"},
+                                            {"store_bt_comment_fi", "rated"},
+                                            {"shore_firstcost", "first purchase: %d %s more"},
+                                            {"shore_cost", "buy"},
+                                            {"shore_gain_fi", "collect"},
+                                            {"watch_ad1", "watch a video for %d %s"},
+                                            {"watch_ad3", "videos pay %d %s"},
+                                            {"watch_ad_bt", "watch"},
+                                            {"open_dcp_msg", "survey for %d %s"},
+                                            {"open_dcp", "go"},
+                                            {"open_addwx_msg", "follow us for %d %s"},
+                                            {"store_bt_down", "download"},
+                                            {"freecoin", "free coins 100%%"},
+                                            {"open", "open"}}));
         package_.write("Localizable.plist", plist({{"diplayTitle", "Idioms"}}));
-        package_.write("AppParameter.plist",
-                       plist({{"tcoin", "150"}, {"present_num", "7"}, {"ttimec", "4"}, {"ttimeg", "25"}}));
+        setConfig({});
+        // The configuration getters make the process's server protocol manager, whose refresh
+        // would go to the product's hosts once the worker runs: it is dropped unrun.
+        QYRegisterManager::Instance();
+        QYThreadManager::Instance()->resetForTests();
         // The cache keeps its map for the process: the shop's keys back to a known state.
         cache()->putInt(0, kPurchaseTimeKey);
         cache()->putInt(0, "purchase.update.time");
-        app_.purchase = false;
+        app_.purchase = app_.video = app_.comment = false;
+        app_.walls = true;
+        engine::Application::setTargetPlatform(3);
     }
     void TearDown() override {
+        engine::Application::resetForTests();
         engine::Clock::resetForTests();
         texts()->resetForTests();
         engine::PlatformMessageBox::resetForTests();
         engine::StoredSettings::shared().resetForTests();
         engine::FileUtils::shared().resetForTests();
+    }
+
+    // The built-in configuration: the shop's keys at these values, changed by `values`.
+    void setConfig(const std::map<std::string, std::string>& values) {
+        std::map<std::string, std::string> config = {
+            {"tcoin", "150"},      {"present_num", "7"}, {"ttimec", "4"},      {"ttimeg", "25"},
+            {"commentcoin", "0"},  {"firstpaycoin", "0"}, {"watchAdGold", "0"}, {"watchAdDescIndex", "1"},
+            {"dcpcost", "0"},      {"dcpurl", ""},       {"weixincost", "0"},  {"weixinurl", ""},
+            {"ad_wall", ""},
+        };
+        for (const auto& [key, value] : values) config[key] = value;
+        package_.write("AppParameter.plist", plist(config));
+        texts()->resetForTests();
     }
 
     static QYConfigCachaManager* cache() { return QYConfigCachaManager::Instance(); }

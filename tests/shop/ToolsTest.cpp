@@ -18,6 +18,25 @@ protected:
         EXPECT_EQ(shop->getToolsInfo("other"), nullptr) << "a stored record without a tool key became a tool";
         return {shop->getToolNum("wangyj"), shop->getToolNum("shijian")};
     }
+
+    // The records the reader makes from a stored text ("" for none), as "id about image count
+    // cost", in the order read; the reader's result is checked against `result`.
+    static std::vector<std::string> recordsRead(const std::string& stored, bool result) {
+        store().reset();
+        if (!stored.empty()) store().seed(kToolsKey, stored);
+        Owned<QYShopManagerBase> shop;
+        engine::RefPtr<engine::Dictionary> tools = engine::RefPtr<engine::Dictionary>::adopt(new engine::Dictionary);
+        EXPECT_EQ(shop->loadConfToolsInfoArray(tools.get()), result);
+        std::vector<std::string> records;
+        for (const engine::Dictionary::Entry& entry : tools->entries()) {
+            auto* tool = dynamic_cast<QYToolsInfo*>(entry.value.get());
+            if (tool == nullptr) continue;
+            EXPECT_EQ(entry.textKey, tool->tls_id);
+            records.push_back(tool->tls_id + " " + tool->tls_about + " " + tool->tls_image + " " +
+                              std::to_string(tool->tls_lefnum) + " " + std::to_string(tool->tls_cost));
+        }
+        return records;
+    }
 };
 
 TEST_F(ToolsTest, TheLoadTakesOnlyTheOwnedCountsOfTheProductsToolsFromTheStoredText) {
@@ -38,13 +57,14 @@ TEST_F(ToolsTest, TheLoadTakesOnlyTheOwnedCountsOfTheProductsToolsFromTheStoredT
         {"JSON null", "null", 3, 2},
         {"elements that are not objects are skipped", R"([5, "x", null, [1], {"tls_id":"wangyj","tls_lefnum":8}])", 8,
          2},
-        {"a count as text spoils its element", R"([{"tls_id":"wangyj","tls_lefnum":"9"}])", 3, 2},
-        {"a count out of the int range spoils its element", R"([{"tls_id":"wangyj","tls_lefnum":1e20}])", 3, 2},
-        {"a fractional count spoils its element", R"([{"tls_id":"wangyj","tls_lefnum":1.5}])", 3, 2},
-        {"a key that is a number spoils its element", R"([{"tls_id":7,"tls_lefnum":9}])", 3, 2},
-        {"a text member of another type spoils its element",
-         R"([{"tls_id":"wangyj","tls_about":["x"],"tls_lefnum":9},{"tls_id":"shijian","tls_lefnum":1}])", 3, 1},
-        {"a cost of another type spoils its element", R"([{"tls_id":"wangyj","tls_cost":{},"tls_lefnum":9}])", 3, 2},
+        {"a count as text is skipped, the record kept", R"([{"tls_id":"wangyj","tls_lefnum":"9"}])", 0, 2},
+        {"a count out of the int range is skipped", R"([{"tls_id":"wangyj","tls_lefnum":1e20}])", 0, 2},
+        {"a fractional count is truncated", R"([{"tls_id":"wangyj","tls_lefnum":7.5}])", 7, 2},
+        {"a key that is a number names no tool", R"([{"tls_id":7,"tls_lefnum":9}])", 3, 2},
+        {"a text member of another kind leaves its record",
+         R"([{"tls_id":"wangyj","tls_about":["x"],"tls_lefnum":9},{"tls_id":"shijian","tls_lefnum":1}])", 9, 1},
+        {"a cost of another kind leaves its record", R"([{"tls_id":"wangyj","tls_cost":{},"tls_lefnum":9}])", 9, 2},
+        {"a record without a key is skipped", R"([{"tls_lefnum":9},{"tls_id":"shijian","tls_lefnum":4}])", 3, 4},
         {"deeply nested JSON", std::string(5000, '[') + std::string(5000, ']'), 3, 2},
     };
     for (const Row& row : rows) {
@@ -85,28 +105,49 @@ TEST_F(ToolsTest, TheReaderMakesOneRecordPerUsableElementUnderItsKey) {
          R"([{"tls_id":"a","tls_about":"A","tls_image":"a.png","tls_lefnum":1,"tls_cost":10},{"tls_id":"b","tls_lefnum":-2}])",
          true,
          {"a A a.png 1 10", "b   -2 0"}},
-        {"a spoilt element among good ones", R"([{"tls_id":"a","tls_lefnum":true},{"tls_id":"b","tls_lefnum":3}])",
-         true,
-         {"b   3 0"}},
         {"an object", R"({"a":1})", false, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        store().reset();
-        if (!row.stored.empty()) store().seed(kToolsKey, row.stored);
-        Owned<QYShopManagerBase> shop;
-        engine::RefPtr<engine::Dictionary> tools = engine::RefPtr<engine::Dictionary>::adopt(new engine::Dictionary);
-        EXPECT_EQ(shop->loadConfToolsInfoArray(tools.get()), row.result);
-        std::vector<std::string> records;
-        for (const engine::Dictionary::Entry& entry : tools->entries()) {
-            auto* tool = dynamic_cast<QYToolsInfo*>(entry.value.get());
-            ASSERT_NE(tool, nullptr);
-            EXPECT_EQ(entry.textKey, tool->tls_id);
-            records.push_back(tool->tls_id + " " + tool->tls_about + " " + tool->tls_image + " " +
-                              std::to_string(tool->tls_lefnum) + " " + std::to_string(tool->tls_cost));
-        }
-        EXPECT_EQ(records, row.records);
+        EXPECT_EQ(recordsRead(row.stored, row.result), row.records);
     }
+}
+
+// Each member is read as JsonCpp converts it; a member whose kind cannot convert is skipped and
+// the record, which has its key, stays.
+TEST_F(ToolsTest, EveryMemberKindOfAStoredRecord) {
+    struct Row {
+        const char* kind;
+        const char* value;  // the JSON text of the member, "" for a missing member
+        std::string asText;  // the record with that value in "tls_about" (and "tls_image")
+        std::string asCount;  // the record with that value in "tls_lefnum" (and "tls_cost")
+    };
+    const Row rows[] = {
+        {"int", "7", "k 7 7 0 0", "k   7 7"},
+        {"real", "7.5", "k 7.5 7.5 0 0", "k   7 7"},
+        {"negative real", "-2.5", "k -2.5 -2.5 0 0", "k   -2 -2"},
+        {"real beyond the int range", "1e20", "k 1e+20 1e+20 0 0", "k   0 0"},
+        {"text", "\"x\"", "k x x 0 0", "k   0 0"},
+        {"bool", "true", "k true true 0 0", "k   1 1"},
+        {"null", "null", "k   0 0", "k   0 0"},
+        {"array", "[1]", "k   0 0", "k   0 0"},
+        {"object", "{}", "k   0 0", "k   0 0"},
+        {"missing", "", "k   0 0", "k   0 0"},
+    };
+    auto record = [](const char* first, const char* second, const char* value) {
+        if (*value == '\0') return std::string(R"([{"tls_id":"k"}])");
+        return std::string(R"([{"tls_id":"k",")") + first + "\":" + value + ",\"" + second + "\":" + value + "}]";
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(recordsRead(record("tls_about", "tls_image", row.value), true), std::vector<std::string>{row.asText});
+        EXPECT_EQ(recordsRead(record("tls_lefnum", "tls_cost", row.value), true), std::vector<std::string>{row.asCount});
+    }
+    // The key itself converts as a text member does; one that cannot, or none, drops the record.
+    EXPECT_EQ(recordsRead(R"([{"tls_id":7,"tls_lefnum":2}])", true), std::vector<std::string>{"7   2 0"});
+    EXPECT_EQ(recordsRead(R"([{"tls_id":true}])", true), std::vector<std::string>{"true   0 0"});
+    EXPECT_EQ(recordsRead(R"([{"tls_id":null,"tls_lefnum":2},{"tls_id":["k"]},{"tls_id":{}},{"tls_lefnum":2}])", true),
+              std::vector<std::string>{});
 }
 
 TEST_F(ToolsTest, BuyingWithExactlyTheCostLeavesNoCoinsAndOneMoreToolStored) {
