@@ -54,37 +54,37 @@ public:
     std::vector<int> shopOpened;  // the list of every shop opening
 };
 
-class BoxesTest : public LaunchTest {
-protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
-    }
-    void TearDown() override {
-        app_.reset();
-        LaunchTest::TearDown();
-        engine::TextLabel::setMetrics(nullptr);
-    }
-
-    // Launches a new application at the frame size, after the last one of the test is gone; with
-    // pictures, the framework's pictures can be found.
+// The launched application and its stage, for a fixture of either kind (plain or on the VM).
+class BoxesStage {
+public:
+    // Launches a new application at the frame size, after the last one is gone; with pictures,
+    // the framework's pictures can be found. Labels use the fixed metrics.
     void launch(float frameW, float frameH, bool pictures = true) {
-        if (app_) {
-            app_.reset();
-            QYAudioManager::Instance()->appExist();
-            resetForLaunch(dir.path());
-            engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
-        }
+        finishStage();
+        resetForLaunch(writable_.path());
+        engine::TextLabel::setMetrics(&engine::fixedTextMetrics());
         if (pictures) drawPictures();
         app_ = std::make_unique<BoxesApp>();
         ASSERT_TRUE(engine::Application::startApplication(app_.get(), frameW, frameH));
-        if (pictures) engine::FileUtils::shared().addSearchPath(pictureDir.path());
+        if (pictures) engine::FileUtils::shared().addSearchPath(pictureDir_.path());
         // The player's choice of simplified Chinese: the app's texts as the tests quote them.
         app_->getStageManager()->UserSelectLanguage(LANGUAGE_ZHS, false);
         interior::QYLocalizationFileManager::Instance()->resetForTests();
         step();
         ASSERT_NE(stage(), nullptr);
     }
+    // The application gone and every engine module reset.
+    void finishStage() {
+        if (!app_) return;
+        clearStage();
+        app_.reset();
+        QYAudioManager::Instance()->appExist();
+        engine::testing::resetAll();
+        VisibleArea::resetForTests();
+        engine::TextLabel::setMetrics(nullptr);
+    }
+
+    BoxesApp& app() { return *app_; }
 
     // Takes every screen and box off the stage: a test's local listeners must hear their
     // boxes leave before the test's end.
@@ -93,6 +93,9 @@ protected:
     }
     static engine::Scene* stage() { return engine::Director::shared().runningScene(); }
     static void step(float seconds = 1.0f / 60) { engine::Director::shared().tick(seconds); }
+    static void stepFor(float seconds, float dt = 0.05f) {
+        for (float t = 0; t < seconds - 1e-4f; t += dt) step(dt);
+    }
     static void tap(const engine::Point& at) { engine::TouchDispatcher::shared().tap(at); }
     static void press(const engine::Point& at) { engine::TouchDispatcher::shared().injectBegan({{0, at}}); }
     static void release(const engine::Point& at) { engine::TouchDispatcher::shared().injectEnded({{0, at}}); }
@@ -104,22 +107,28 @@ protected:
         return screen;
     }
 
-    BoxesApp& app() { return *app_; }
-
-    enginetest::TempDir pictureDir;
-
 private:
-    std::unique_ptr<BoxesApp> app_;
-
     void drawPictures() {
         for (const FixturePicture& p : framePictures()) {
             engine::Image image;
             image.width = p.width / 2;
             image.height = p.height / 2;
             image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 200);
-            std::string path = pictureDir.mkdir("main_ipad") + "/" + p.name;
+            std::string path = pictureDir_.mkdir("main_ipad") + "/" + p.name;
             ASSERT_TRUE(engine::writeImageFile(path, image, engine::ImageFormat::Png)) << path;
         }
+    }
+
+    enginetest::TempDir writable_;
+    enginetest::TempDir pictureDir_;
+    std::unique_ptr<BoxesApp> app_;
+};
+
+class BoxesTest : public LaunchTest, public BoxesStage {
+protected:
+    void TearDown() override {
+        finishStage();
+        LaunchTest::TearDown();
     }
 };
 
