@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/JvmLaunch.h"
 #include "base/LaunchApp.h"
 #include "engine/PlatformMessageBox.h"
 #include "util/QYConfigCachaManager.h"
@@ -23,19 +24,10 @@ const std::string kRegisterWX = "QYAndroidDevice.registerWXApp(Ljava/lang/String
 const std::string kInitGold = "QYAndroidDevice.getinitGold()I";
 const std::string kInitFinished = "AndroidAdManager.Notify_gameInitFinished()V";
 
-// The launch starts the server protocol manager, whose road waits on the worker for the app id.
-// Here the worker never sees one, so it stays waiting (and off the VM) until the suite ends.
-const bool g_workerKeptWaiting = [] {
-    QYBackThread::setAppFactSources([] { return std::string(); }, [] { return std::string(); });
-    QYBackThread::setFactsWaitSleeperForTests([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
-    jvm::addGlobalTeardown([] { QYThreadManager::Instance()->shutdown(5.0); });
-    return true;
-}();
-
 class GameAppBaseJvmTest : public jvm::JvmTest {
 protected:
     void SetUp() override {
-        (void)g_workerKeptWaiting;
+        keepWorkerWaiting();
         jvm::JvmTest::SetUp();
         resetForLaunch(dir.path());
     }

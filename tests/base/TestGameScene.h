@@ -31,7 +31,7 @@ public:
     int allFinished = 0;
     bool wantsAd = false;
 
-private:
+protected:
     explicit TestGameScene(int stage) : QYGameSceneBase(stage, -1) {}
 };
 
