@@ -267,19 +267,15 @@ void QYMessageBox::dissMiss() {
     removeFromParent(true);
 }
 
-void QYMessageBox::setWaitTitle(const std::string& text) {
-    m_title = text;
-    engine::TextLabel* title = labelOf(this, kTitleTag);
-    if (title == nullptr) return;
-    title->setString(text);
-    resetPostion();
-}
+void QYMessageBox::setWaitTitle(const std::string& text) { replaceText(m_title, kTitleTag, text); }
 
-void QYMessageBox::setWaitBody(const std::string& text) {
-    m_body = text;
-    engine::TextLabel* body = labelOf(this, kBodyTag);
-    if (body == nullptr) return;
-    body->setString(text);
+void QYMessageBox::setWaitBody(const std::string& text) { replaceText(m_body, kBodyTag, text); }
+
+void QYMessageBox::replaceText(std::string& stored, int labelTag, const std::string& text) {
+    stored = text;
+    engine::TextLabel* label = labelOf(this, labelTag);
+    if (label == nullptr) return;
+    label->setString(text);
     resetPostion();
 }
 

@@ -75,4 +75,5 @@ private:
     void click(int index);   // the answer: the sound, the listener, then the box goes
     void notifyExit();
     std::string buttonTitle(int index) const;
+    void replaceText(std::string& stored, int labelTag, const std::string& text);  // then lays out again
 };
