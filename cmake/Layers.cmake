@@ -29,4 +29,6 @@ set(TOVARINE_UPWARD_INCLUDES
   "qybase/data/STRegisterConfInfo.cpp -> base/GameAppBase.h"
   # The application object creates, loads and keeps the shop manager.
   "qybase/base/GameAppBase.cpp -> shop/QYShopManagerBase.h"
+  # The game-scene base credits the video reward through the shop manager, which names the coin.
+  "qybase/base/QYGameSceneBase.cpp -> shop/QYShopManagerBase.h"
 )

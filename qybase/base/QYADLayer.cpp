@@ -170,6 +170,7 @@ void QYADLayer::closeFullAd() {
 }
 
 void QYADLayer::usercloseFullAd(engine::RefCounted* status) {
+    if (status) status->retain();  // the hand-off takes over one reference
     QYThreadManager::Instance()->FuncToMain(this, engine::handler(&QYADLayer::usercloseFullAdOnMainthread), status);
 }
 

@@ -119,8 +119,8 @@ private:
         }
     }
 
-    enginetest::TempDir writable_;
-    enginetest::TempDir pictureDir_;
+    testsupport::TempDir writable_;
+    testsupport::TempDir pictureDir_;
     std::unique_ptr<BoxesApp> app_;
 };
 
