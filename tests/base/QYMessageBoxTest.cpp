@@ -263,6 +263,12 @@ TEST_F(QYMessageBoxTest, MissingPicturesLeaveAPlainBoxThatStillWorks) {
     EXPECT_TRUE(log_.contains("QYMessageBox: no close button"));
     tap(kRightButton);
     EXPECT_EQ(listener.heard, std::vector<std::string>{"enter"});
+
+    QYWaitLayer* wait = QYWaitLayer::create(nullptr, "正在购买", 3);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_TRUE(log_.contains("QYWaitLayer: no box picture"));
+    EXPECT_TRUE(log_.contains("QYWaitLayer: no spinner picture"));
+    EXPECT_NE(wait->childByTag(QYWaitLayer::kTitleTag), nullptr);
     clearStage();
 }
 
