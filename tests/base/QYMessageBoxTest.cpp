@@ -295,6 +295,7 @@ TEST_F(QYMessageBoxTest, WaitingDialogShowsItsTitleAndSpinsUntilDismissed) {
     EXPECT_FALSE(wait->needOpenAd());
     EXPECT_EQ(wait->getScenceName(), "QYWaitLayer");
 
+    engine::RefPtr<QYWaitLayer> keep(wait);
     stage()->addChild(wait, 1000);
     EXPECT_EQ(engine::TouchDispatcher::shared().priorityOf(wait), DialogLayer::kTouchPriority);
     QYImageView* spinner = nullptr;
