@@ -9,6 +9,8 @@
 #include "base/BoxesFixture.h"
 #include "base/TestGameScene.h"
 #include "data/QYRegisterManager.h"
+#include "base/QYStagePassInfo.h"
+#include "engine/BackKeyDispatcher.h"
 #include "engine/PlatformMessageBox.h"
 #include "util/QYConfigCachaManager.h"
 
@@ -155,6 +157,26 @@ TEST_F(QYGameSceneBaseTest, VideoRewardIsNeverNegativeAndItsTextIsCheckedFormat)
         EXPECT_EQ(shown[0].title, "看图猜成语");
         EXPECT_EQ(log_.contains("checkedFormat:"), row.formatRefused);
     }
+}
+
+TEST_F(QYGameSceneBaseTest, BackKeyPopsTheScreensSceneAndAWinIsRecorded) {
+    launch(1536, 2048, false);
+    engine::Scene* menu = stage();
+    engine::Scene* game = engine::Scene::create();
+    TestGameScene* scene = TestGameScene::create(41);
+    game->addChild(scene);
+    engine::Director::shared().push(game);
+    step();
+    ASSERT_EQ(stage(), game);
+
+    scene->game_win(2);
+    QYStagePassInfo* record = store()->getPassinfoByStageIndex(41);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_st, 2);
+
+    EXPECT_TRUE(engine::BackKeyDispatcher::shared().injectBack());
+    step();
+    EXPECT_EQ(stage(), menu);
 }
 
 }  // namespace

@@ -318,5 +318,38 @@ TEST_F(QYMessageBoxTest, WaitingDialogShowsItsTitleAndSpinsUntilDismissed) {
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
 }
 
+TEST_F(QYMessageBoxTest, WaitingDialogsMenuCallbacksGoHomeOrRemoveTheDialog) {
+    launch(1536, 2048);
+    engine::Scene* menu = stage();
+    struct Row {
+        const char* name;
+        bool home;
+        bool popsTheScene;
+    } rows[] = {{"home", true, true}, {"replay", false, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::Scene* shop = engine::Scene::create();
+        QYWaitLayer* wait = QYWaitLayer::create(nullptr, "正在购买", 3);
+        engine::RefPtr<QYWaitLayer> keep(wait);
+        shop->addChild(wait);
+        engine::Director::shared().push(shop);
+        step();
+        engine::AudioPlayer::shared().clear();
+        if (row.home)
+            wait->homeMenuItemCallback(nullptr);
+        else
+            wait->replayMenuItemCallback(nullptr);
+        step();
+        EXPECT_EQ(stage() == menu, row.popsTheScene);
+        EXPECT_FALSE(wait->isRunning()) << "gone with its scene, or on its own";
+        EXPECT_EQ(engine::AudioPlayer::shared().calls(),
+                  (std::vector<engine::AudioCall>{{"playEffect", "main_ipad/mainclick.mp3", false}}));
+        if (!row.home) {
+            engine::Director::shared().pop();
+            step();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace basetest
