@@ -308,8 +308,10 @@ public final class DesktopHost {
         private double seconds;
         private boolean haveTime;
         private long lastTime;
+        private boolean stepped;
 
         void stepped(long frameTimeNanos) {
+            stepped = true;
             long elapsed = frameTimeNanos - lastTime;
             seconds += haveTime && elapsed > 0 ? elapsed / 1e9 : FIRST_FRAME_SECONDS;
             haveTime = true;
@@ -320,8 +322,9 @@ public final class DesktopHost {
             haveTime = false;
         }
 
+        // The script's sequence begins after the first frame, once the first scene has entered.
         boolean reached(double dueSeconds) {
-            return seconds + EPSILON >= dueSeconds;
+            return stepped && seconds + EPSILON >= dueSeconds;
         }
     }
 
