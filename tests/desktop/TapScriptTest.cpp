@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/DesktopRun.h"
-#include "engine/EngineTempDir.h"
+#include "support/TempDir.h"
 
 namespace desktoptest {
 namespace {
@@ -24,7 +24,7 @@ protected:
         return runDesktop(data_.path(), run);
     }
 
-    enginetest::TempDir data_;
+    testsupport::TempDir data_;
 };
 
 TEST_F(TapScriptTest, TapsByTextAndTagAfterTheGameTimeTheScriptWaits) {
