@@ -383,23 +383,39 @@ void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const Text
 }
 
 void emoji(cairo_t* cr, const std::string& utf8, double cx, double cy, double size, double degrees, bool mirrored) {
-    cairo_save(cr);
-    const double drawn = 100;  // laid out at this size, then scaled to `size` by its ink
-    PangoLayout* layout = makeLayout(cr, utf8, kEmojiFamily, drawn, false);
+    // The colour glyphs are bitmaps that do not follow the context's scale: the emoji is drawn
+    // at the font's own size into a picture of its own, which is then placed, turned, mirrored
+    // and scaled like any picture.
+    const double drawn = 136;
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* measure = cairo_create(probe);
+    PangoLayout* layout = makeLayout(measure, utf8, kEmojiFamily, drawn, false);
     PangoRectangle ink;
-    pango_layout_get_extents(layout, &ink, nullptr);
-    const double inkW = ink.width / static_cast<double>(PANGO_SCALE);
-    const double inkH = ink.height / static_cast<double>(PANGO_SCALE);
-    const double scale = inkH > 0 ? size / std::max(inkW, inkH) : 1;
+    pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    cairo_destroy(measure);
+    cairo_surface_destroy(probe);
+    if (ink.width <= 0 || ink.height <= 0) {
+        g_object_unref(layout);
+        return;
+    }
+    cairo_surface_t* glyph = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ink.width, ink.height);
+    cairo_t* g = cairo_create(glyph);
+    pango_cairo_update_layout(g, layout);
+    cairo_move_to(g, -ink.x, -ink.y);
+    pango_cairo_show_layout(g, layout);
+    cairo_destroy(g);
+    g_object_unref(layout);
+
+    cairo_save(cr);
+    const double scale = size / std::max(ink.width, ink.height);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, degrees * M_PI / 180);
     cairo_scale(cr, mirrored ? -scale : scale, scale);
-    pango_cairo_update_layout(cr, layout);
-    cairo_move_to(cr, -(ink.x / static_cast<double>(PANGO_SCALE) + inkW / 2),
-                  -(ink.y / static_cast<double>(PANGO_SCALE) + inkH / 2));
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    cairo_set_source_surface(cr, glyph, -ink.width / 2.0, -ink.height / 2.0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
     cairo_restore(cr);
+    cairo_surface_destroy(glyph);
 }
 
 }  // namespace paint
