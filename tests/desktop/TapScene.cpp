@@ -1,5 +1,5 @@
 // A library for the desktop host's tap tests: loading it makes the application object, the
-// desktop game's answers with a first scene of captioned buttons, before the host creates the
+// game's own answers with a first scene of captioned buttons, before the host creates the
 // surface (the host launches an application that exists by then). Each button writes a log line
 // with the game time when it is tapped.
 
