@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "GameApp.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kDialogZOrder = 999999;
 constexpr int kTapPointer = 0;
+constexpr size_t kLogLinesOnFailure = 80;
 // Every screen's picture shows the same day: 2026-03-14 09:30 UTC.
 constexpr std::int64_t kPictureDay = 1773480600;
 
@@ -63,6 +65,15 @@ ScreenFixture::ScreenFixture(const FrameSize& frame) : frame_(frame) {
 }
 
 ScreenFixture::~ScreenFixture() {
+    if (::testing::Test::HasFailure()) {
+        // The engine's log of the screen's life, to tell why.
+        const std::vector<std::string> lines = log_.texts();
+        const size_t first = lines.size() > kLogLinesOnFailure ? lines.size() - kLogLinesOnFailure : 0;
+        std::string text;
+        for (size_t i = first; i < lines.size(); ++i) text += "  " + lines[i] + "\n";
+        std::fprintf(stderr, "engine log of the screen at %s (last %zu lines):\n%s", frame_.name().c_str(),
+                     lines.size() - first, text.c_str());
+    }
     QYAudioManager::Instance()->appExist();
     app_.reset();
     engine::testing::resetAll();
