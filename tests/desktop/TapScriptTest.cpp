@@ -58,8 +58,10 @@ TEST_F(TapScriptTest, ATapThatFindsNoNodeOrSeveralEndsTheRunNamingTheText) {
         {"tap 没有\n", "desktop: script: tap 没有: no visible, touchable node with the text \"没有\""},
         {"tap 重复\n", "desktop: script: tap 重复: 2 visible, touchable nodes with the text \"重复\"; the tap is ambiguous"},
         {"tap #8\n", "desktop: script: tap #8: no visible, touchable node with the tag 8"},
-        {"wait soon\n", "wait SECONDS: not a number: soon"},
-        {"wait -1\n", "wait SECONDS: not a time: -1"},
+        {"wait soon\n", "run.txt:1: the time to wait must be a decimal number of seconds from 0: soon"},
+        {"wait -1\n", "run.txt:1: the time to wait must be a decimal number of seconds from 0: -1"},
+        {"wait 1e3\n", "the time to wait must be a decimal number of seconds from 0: 1e3"},
+        {"wait 86401\n", "the time to wait must be at most 86400 s: 86401"},
         {"tap\n", "tap TEXT or tap #TAG"},
     };
     for (const Row& row : rows) {

@@ -36,7 +36,8 @@ import java.util.List;
  * The run goes on beyond --frames until every step of the sequence has been taken.
  * Every number is checked as the script is read, so that a bad line stops the run before the
  * launch with its file and line: frames, pointer ids and delays are whole numbers from 0,
- * coordinates plain decimals from 0, and a delay or a time in the background at most a day.
+ * coordinates and waits plain decimals from 0, and a delay, a wait or a time in the background at
+ * most a day.
  */
 final class RunScript {
     /** The longest delay or time in the background of one line, and of a whole script. */
