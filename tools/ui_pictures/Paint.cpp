@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/TextMetrics.h"
+
 namespace paint {
 namespace {
 
-const char* const kFontFiles[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-};
+const char* const kFontFiles[] = {engine::text::pinnedFontFile(), UI_PICTURE_EMOJI_FONT};
 const char* const kTextFamilies = "WenQuanYi Micro Hei, Noto Color Emoji";
 const char* const kEmojiFamily = "Noto Color Emoji";
 
