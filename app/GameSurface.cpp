@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "NamedApplication.h"
+#include "NodeFinder.h"
 #include "com_tovarine_engine_GameSurface.h"
 #include "engine/Application.h"
 #include "engine/BackKeyDispatcher.h"
@@ -149,6 +150,21 @@ void injectPointers(JNIEnv* env, const char* entry, jintArray ids, jfloatArray x
         if (readPointers(env, entry, ids, xs, ys, points) && !points.empty())
             (engine::TouchDispatcher::shared().*phase)(points);
     });
+}
+
+// Leaves an IllegalArgumentException with the text pending for the caller in Java. The text goes
+// through a Java string, so characters beyond the basic plane arrive intact.
+void throwIllegalArgument(JNIEnv* env, const std::string& text) {
+    using engine::jni::LocalRef;
+    LocalRef<jclass> type(env, env->FindClass("java/lang/IllegalArgumentException"));
+    if (engine::jni::checkAndClearException(env, "GameSurface FindClass IllegalArgumentException") || !type) return;
+    jmethodID make = env->GetMethodID(type.get(), "<init>", "(Ljava/lang/String;)V");
+    if (engine::jni::checkAndClearException(env, "GameSurface IllegalArgumentException.<init>") || !make) return;
+    LocalRef<jstring> message(env, engine::jni::newJavaString(env, text));
+    if (!message) return;
+    LocalRef<jthrowable> error(env, static_cast<jthrowable>(env->NewObject(type.get(), make, message.get())));
+    if (engine::jni::checkAndClearException(env, "GameSurface new IllegalArgumentException") || !error) return;
+    env->Throw(error.get());
 }
 
 // A touch is passed on only once the application has launched and while it is in front.
@@ -318,6 +334,26 @@ JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeWritePictu
     bool written = guarded("nativeWritePicture", false, [&] { return engine::renderFrameTo(file); });
     if (written) log("GameSurface: picture of the screen written to %s", file.c_str());
     return written ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT jfloatArray JNICALL Java_com_tovarine_engine_GameSurface_nativeFindNode(JNIEnv* env, jclass,
+                                                                                   jstring query) {
+    if (!onGlThread("nativeFindNode")) return nullptr;
+    const std::string text = engine::jni::toUtf8(env, query);
+    std::vector<NodeMatch> matches;
+    guarded("nativeFindNode", [&] { matches = NodeFinder::findOnScreen(text); });
+    if (matches.size() != 1) {
+        const std::string failure = NodeFinder::describeFailure(text, matches.size());
+        log("GameSurface.nativeFindNode: %s", failure.c_str());
+        throwIllegalArgument(env, failure);  // the pending exception is the answer
+        return nullptr;
+    }
+    const engine::Point pixel = engine::View::shared().designToScreen(matches.front().centre);
+    const jfloat found[2] = {pixel.x, pixel.y};
+    jfloatArray out = env->NewFloatArray(2);
+    if (engine::jni::checkAndClearException(env, "GameSurface.nativeFindNode NewFloatArray") || !out) return nullptr;
+    env->SetFloatArrayRegion(out, 0, 2, found);
+    return out;
 }
 
 }  // extern "C"

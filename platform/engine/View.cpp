@@ -54,6 +54,12 @@ Point View::screenToDesign(float px, float py) const {
     return Point(origin.x + px / s, origin.y + (frame_.height - py) / s);
 }
 
+Point View::designToScreen(const Point& design) const {
+    float s = scale();
+    Point origin = visibleOrigin();
+    return Point((design.x - origin.x) * s, frame_.height - (design.y - origin.y) * s);
+}
+
 void View::resetForTests() {
     frame_ = Size();
     design_ = Size();

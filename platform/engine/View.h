@@ -26,6 +26,8 @@ public:
 
     // Pixel coordinates from the frame's top left (y down) into design coordinates (y up).
     Point screenToDesign(float px, float py) const;
+    // The inverse: design coordinates into pixels from the frame's top left.
+    Point designToScreen(const Point& design) const;
 
     void resetForTests();  // no frame, no design size
 

@@ -114,6 +114,7 @@ inline constexpr HostMethod nativeBackPressed{kSurfaceClass, "nativeBackPressed"
 inline constexpr HostMethod nativeEnterBackground{kSurfaceClass, "nativeEnterBackground", "()V"};
 inline constexpr HostMethod nativeEnterForeground{kSurfaceClass, "nativeEnterForeground", "()V"};
 inline constexpr HostMethod nativeWritePicture{kSurfaceClass, "nativeWritePicture", "(" JH_STRING ")Z"};
+inline constexpr HostMethod nativeFindNode{kSurfaceClass, "nativeFindNode", "(" JH_STRING ")[F"};
 
 #undef JH_STRING
 
@@ -186,6 +187,7 @@ inline const std::vector<HostMethod>& hostNatives() {
         nativeAliPayFinish, nativeGeTuiData,       nativeGeTuiGetCid,     nativeConfigure,    nativeSurfaceCreated,
         nativeStepFrame,    nativeTouchDown,       nativeTouchUp,         nativeTouchMove,    nativeTouchCancel,
         nativeBackPressed,  nativeEnterBackground, nativeEnterForeground, nativeWritePicture,
+        nativeFindNode,
     };
     return natives;
 }

@@ -82,7 +82,7 @@ TEST_F(ConformityTest, EntryNativesAreExportedByTheLoadedLibrary) {
     void* lib = dlopen(gameLibrary().c_str(), RTLD_NOLOAD | RTLD_LAZY);
     ASSERT_NE(lib, nullptr) << "libgame.so is not loaded";
     std::vector<std::string> names = HostKit::jniNames("com.tovarine.engine.GameSurface");
-    EXPECT_EQ(names.size(), 11u);
+    EXPECT_EQ(names.size(), 12u);
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         EXPECT_NE(dlsym(lib, name.c_str()), nullptr);

@@ -22,6 +22,7 @@
 #include "engine/StoredSettings.h"
 #include "engine/Testing.h"
 #include "engine/View.h"
+#include "support/AppContext.h"
 #include "util/OSUtils.h"
 #include "util/ProductSettings.h"
 #include "util/QYAudioManager.h"
@@ -32,16 +33,7 @@ namespace basetest {
 inline std::string resourcesDir() { return std::string(TOVARINE_SOURCE_DIR) + "/resources/"; }
 
 // Every engine and process-wide module back to its first state, over the app's resources.
-inline void resetForLaunch(const std::string& writableDir) {
-    engine::testing::resetAll();
-    engine::FileUtils::shared().setPackageRoot(resourcesDir());
-    engine::FileUtils::shared().setWritablePath(writableDir);
-    engine::StoredSettings::shared().resetForTests();
-    ProductSettings::resetForTests();
-    interior::QYLocalizationFileManager::Instance()->resetForTests();
-    OSUtils::resetCachesForTests();
-    VisibleArea::resetForTests();
-}
+inline void resetForLaunch(const std::string& writableDir) { testsupport::resetAppContext(resourcesDir(), writableDir); }
 
 // The engine's state when the app was asked one of its questions.
 struct StepState {

@@ -44,7 +44,7 @@ bool DesktopResult::inOrder(const std::string& stream, const std::vector<std::st
 DesktopResult runDesktop(const std::string& dataDir, const DesktopRun& run) {
     DesktopResult result;
     std::vector<std::string> argv = {JAVA_EXECUTABLE, "-Xcheck:jni", "-cp", DESKTOP_CLASSPATH,
-                                     "com.tovarine.desktop.DesktopHost", "--lib", GAME_LIBRARY,
+                                     "com.tovarine.desktop.DesktopHost", "--lib", run.library,
                                      "--res", PACKAGE_ROOT, "--data", dataDir, "--app", "game"};
     argv.insert(argv.end(), run.args.begin(), run.args.end());
 

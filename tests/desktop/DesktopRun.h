@@ -15,6 +15,7 @@ struct DesktopRun {
     std::vector<std::string> args;              // after the fixed options
     std::map<std::string, std::string> env;     // added to (or replacing in) this process's environment
     std::chrono::seconds timeout{90};           // then the child is killed
+    std::string library = GAME_LIBRARY;         // the library the host loads
 };
 
 struct DesktopResult {
@@ -30,8 +31,8 @@ struct DesktopResult {
     static bool inOrder(const std::string& stream, const std::vector<std::string>& fragments);
 };
 
-// Runs the desktop host with --lib, --res (the package root), --data dataDir, --app game and
-// the run's args; returns when the child has exited or was killed at its timeout.
+// Runs the desktop host with --lib (the run's library), --res (the package root), --data dataDir,
+// --app game and the run's args; returns when the child has exited or was killed at its timeout.
 DesktopResult runDesktop(const std::string& dataDir, const DesktopRun& run);
 
 }  // namespace desktoptest

@@ -33,6 +33,7 @@ import java.util.Set;
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
     private static final int EXIT_FRAMES = 60;
+    private static final int TAP_POINTER = 0;
 
     private String lib;
     private String res;
@@ -97,6 +98,7 @@ public final class DesktopHost {
                 script.events.addAll(read.events);
                 script.answers.addAll(read.answers);
                 script.reactions.addAll(read.reactions);
+                script.sequence.addAll(read.sequence);
                 break;
             }
             case "--answer": {
@@ -113,6 +115,7 @@ public final class DesktopHost {
         }
         if (lib == null || res == null || data == null) throw new IllegalArgumentException("--lib, --res and --data are needed");
         script.events.sort((x, y) -> Integer.compare(x.frame, y.frame));
+        script.sequence.sort((x, y) -> Double.compare(x.seconds, y.seconds));  // stable: line order among equals
     }
 
     private int run() throws Exception {
@@ -145,6 +148,7 @@ public final class DesktopHost {
         }, "gl");
         gl.start();
         gl.join();
+        if (failure[0] instanceof IllegalArgumentException) throw (IllegalArgumentException) failure[0];  // the script's fault
         if (failure[0] != null) throw new RuntimeException("gl thread failed", failure[0]);
         System.out.println("desktop: " + stepped[0] + " frames on gl");
 
@@ -166,19 +170,25 @@ public final class DesktopHost {
         return natives.isEmpty() ? 0 : 1;
     }
 
-    // The GL thread: surface, frames, the script's events; with --exit the end of the game.
+    // The GL thread: surface, frames, the script's events and steps; with --exit the end of the game.
     private int renderLoop() throws InterruptedException {
         GameSurface.nativeSurfaceCreated(width, height);
         System.out.println("desktop: surface " + width + "x" + height + " on gl");
         long start = System.nanoTime();
         long shift = 0;  // time spent in the background
         int next = 0;
+        int nextStep = 0;
+        GameClock clock = new GameClock();
         int frame = 0;
         boolean running = true;
-        for (; frame < frames && running; frame++) {
+        for (; (frame < frames || nextStep < script.sequence.size()) && running; frame++) {
             while (next < script.events.size() && script.events.get(next).frame <= frame) {
-                shift += apply(script.events.get(next));
+                shift += apply(script.events.get(next), clock);
                 next++;
+            }
+            while (nextStep < script.sequence.size() && clock.reached(script.sequence.get(nextStep).seconds)) {
+                shift += apply(script.sequence.get(nextStep), clock);
+                nextStep++;
             }
             long time = frame * FRAME_NANOS + shift;
             if (realtime) {
@@ -187,6 +197,7 @@ public final class DesktopHost {
                 time = System.nanoTime() - start;
             }
             running = GameSurface.nativeStepFrame(time);
+            clock.stepped(time);
         }
         if (!running) {
             System.out.println("desktop: the game ended at frame " + (frame - 1));
@@ -214,8 +225,21 @@ public final class DesktopHost {
     }
 
     // Applies one event on the GL thread; returns the time it kept the app in the background.
-    private long apply(RunScript.Event e) throws InterruptedException {
+    private long apply(RunScript.Event e, GameClock clock) throws InterruptedException {
         switch (e.verb) {
+        case "tap": {
+            float[] at;
+            try {
+                at = GameSurface.nativeFindNode(e.rest);
+            } catch (IllegalArgumentException none) {  // no node, or several: the run fails
+                throw new IllegalArgumentException("script: tap " + e.rest + ": " + none.getMessage());
+            }
+            if (at == null) throw new IllegalStateException("script: tap " + e.rest + ": the library found nothing");
+            GameSurface.nativeTouchDown(TAP_POINTER, at[0], at[1]);
+            GameSurface.nativeTouchUp(TAP_POINTER, at[0], at[1]);
+            System.out.println("desktop: tap " + e.rest + " at " + at[0] + " " + at[1]);
+            return 0;
+        }
         case "down":
             GameSurface.nativeTouchDown(Integer.parseInt(e.args[0]), Float.parseFloat(e.args[1]), Float.parseFloat(e.args[2]));
             return 0;
@@ -245,6 +269,7 @@ public final class DesktopHost {
             GameSurface.nativeEnterBackground();
             if (realtime) Thread.sleep(ms);
             GameSurface.nativeEnterForeground();
+            clock.restarted();
             return ms * 1_000_000L;
         }
         case "picture":
@@ -270,6 +295,37 @@ public final class DesktopHost {
         if (file.getParentFile() != null) file.getParentFile().mkdirs();
         boolean written = GameSurface.nativeWritePicture(file.getPath());
         System.out.println("desktop: picture " + file + (written ? " written" : " not written"));
+    }
+
+    /**
+     * The game time the frames stepped so far gave the engine, counted as the library counts it:
+     * the difference of frame times, and 1/60 s for the first frame after the surface or the
+     * foreground.
+     */
+    private static final class GameClock {
+        private static final double FIRST_FRAME_SECONDS = 1.0 / 60.0;
+        private static final double EPSILON = 1e-9;
+        private double seconds;
+        private boolean haveTime;
+        private long lastTime;
+        private boolean stepped;
+
+        void stepped(long frameTimeNanos) {
+            stepped = true;
+            long elapsed = frameTimeNanos - lastTime;
+            seconds += haveTime && elapsed > 0 ? elapsed / 1e9 : FIRST_FRAME_SECONDS;
+            haveTime = true;
+            lastTime = frameTimeNanos;
+        }
+
+        void restarted() {
+            haveTime = false;
+        }
+
+        // The script's sequence begins after the first frame, once the first scene has entered.
+        boolean reached(double dueSeconds) {
+            return stepped && seconds + EPSILON >= dueSeconds;
+        }
     }
 
     // Threads that the library attached and that are still alive.

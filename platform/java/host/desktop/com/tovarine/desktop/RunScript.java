@@ -8,7 +8,8 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * A desktop run's script, one command a line ('#' starts a comment):
+ * A desktop run's script, one command a line ('#' at the start of a line or after a blank starts
+ * a comment, except "#" followed by a digit, a tag):
  * <pre>
  * at 120 down 0 360 900          one pointer begins (pixels from the top left)
  * at 121 move 0 365 905 [1 x y]  pointers move
@@ -18,12 +19,25 @@ import java.util.List;
  * at 400 background 2000         no frames for 2000 ms, then the foreground
  * at 500 callback sdk-1 nativeGainCoin 0 30
  * at 550 picture menu.png       the screen as a PNG (a relative path is under the data directory)
+ * at 600 tap 开始                the visible, touchable node showing the text "开始" is tapped at its centre
+ * at 610 tap #29801              the same for the node with tag 29801
  * answer KEY VALUE
  * react KEY THREAD MS CALLBACK ARGS
  * </pre>
+ * Without "at", an event line is one step of the script's sequence, which starts after the first
+ * frame (the first scene has entered) and runs in line order; "wait SECONDS" lets SECONDS of game
+ * time (the frame times the host steps) pass before the next step:
+ * <pre>
+ * wait 1.5
+ * tap 开始
+ * wait 0.5
+ * picture after-start.png
+ * </pre>
+ * The run goes on beyond --frames until every step of the sequence has been taken.
  * Every number is checked as the script is read, so that a bad line stops the run before the
  * launch with its file and line: frames, pointer ids and delays are whole numbers from 0,
- * coordinates plain decimals from 0, and a delay or a time in the background at most a day.
+ * coordinates and waits plain decimals from 0, and a delay, a wait or a time in the background at
+ * most a day.
  */
 final class RunScript {
     /** The longest delay or time in the background of one line, and of a whole script. */
@@ -38,6 +52,7 @@ final class RunScript {
         final String verb;
         final String[] args;  // the words after the verb
         final String rest;    // the text after the verb (callbacks keep their quoting)
+        double seconds;       // a step of the sequence: the game time it is due at
 
         Event(int frame, String verb, String[] args, String rest) {
             this.frame = frame;
@@ -75,6 +90,8 @@ final class RunScript {
     final List<Answer> answers = new ArrayList<>();
     final List<Reaction> reactions = new ArrayList<>();
     private long backgroundMs;  // the script's time in the background so far
+    final List<Event> sequence = new ArrayList<>();  // in line order, due times rising
+    private double sequenceSeconds;                  // the due time of the next step read
 
     static RunScript read(Path file) throws IOException {
         RunScript script = new RunScript();
@@ -91,9 +108,7 @@ final class RunScript {
     }
 
     void add(String line) {
-        int hash = line.indexOf('#');
-        if (hash >= 0) line = line.substring(0, hash);
-        line = line.trim();
+        line = withoutComment(line).trim();
         if (line.isEmpty()) return;
         String[] words = line.split("\\s+");
         switch (words[0]) {
@@ -115,9 +130,45 @@ final class RunScript {
             reactions.add(new Reaction(words[1], words[2], wholeNumber(words[3], "the delay in ms", MAX_LINE_MS),
                     after(line, 4)));
             break;
-        default:
-            throw new IllegalArgumentException("unknown command " + words[0]);
+        case "wait":
+            if (words.length != 2) throw new IllegalArgumentException("wait SECONDS");
+            sequenceSeconds += seconds(words[1], "the time to wait");
+            break;
+        default: {
+            String[] args = java.util.Arrays.copyOfRange(words, 1, words.length);
+            if (!isEventVerb(words[0])) throw new IllegalArgumentException("unknown command " + words[0]);
+            checkEvent(words[0], args);
+            Event step = new Event(-1, words[0], args, after(line, 1));
+            step.seconds = sequenceSeconds;
+            sequence.add(step);
+            break;
         }
+        }
+    }
+
+    private static boolean isEventVerb(String verb) {
+        switch (verb) {
+        case "down": case "up": case "move": case "cancel": case "back": case "background":
+        case "picture": case "callback": case "tap":
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    private static boolean digitAt(String line, int i) {
+        return i < line.length() && Character.isDigit(line.charAt(i));
+    }
+
+    // The line up to its comment: a '#' at the start or after a blank, unless a digit follows it.
+    private static String withoutComment(String line) {
+        for (int i = 0; i < line.length(); i++) {
+            if (line.charAt(i) != '#') continue;
+            boolean starts = i == 0 || Character.isWhitespace(line.charAt(i - 1));
+            boolean tag = digitAt(line, i + 1) || (i + 1 < line.length() && line.charAt(i + 1) == '-' && digitAt(line, i + 2));
+            if (starts && !tag) return line.substring(0, i);
+        }
+        return line;
     }
 
     private void checkEvent(String verb, String[] args) {
@@ -148,6 +199,9 @@ final class RunScript {
             break;
         case "callback":
             if (args.length < 2) throw new IllegalArgumentException("callback THREAD CALLBACK ARGS");
+            break;
+        case "tap":
+            if (args.length == 0) throw new IllegalArgumentException("tap TEXT or tap #TAG");
             break;
         default:
             throw new IllegalArgumentException("unknown event " + verb);
@@ -183,6 +237,16 @@ final class RunScript {
             throw new IllegalArgumentException(what + " must be a decimal number of pixels from 0: " + word);
         float value = Float.parseFloat(word);
         if (value > MAX_PIXEL) throw new IllegalArgumentException(what + " must be at most " + (long) MAX_PIXEL + ": " + word);
+        return value;
+    }
+
+    // Seconds as a plain decimal from 0 to a day (no sign, exponent or suffix).
+    static double seconds(String word, String what) {
+        if (!word.matches("[0-9]{1,9}(\\.[0-9]{1,9})?"))
+            throw new IllegalArgumentException(what + " must be a decimal number of seconds from 0: " + word);
+        double value = Double.parseDouble(word);
+        if (value * 1000 > MAX_LINE_MS)
+            throw new IllegalArgumentException(what + " must be at most " + MAX_LINE_MS / 1000 + " s: " + word);
         return value;
     }
 

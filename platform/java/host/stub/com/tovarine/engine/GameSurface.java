@@ -20,4 +20,10 @@ public final class GameSurface {
     public static native void nativeEnterForeground();
     /** Writes the screen as it stands as a PNG file (for desktop runs); false if nothing was written. */
     public static native boolean nativeWritePicture(String path);
+    /**
+     * The centre, {x, y} in pixels from the top left, of the one visible, touchable node of the
+     * running scene with the label text given (or, for "#TAG", the tag), for desktop runs'
+     * scripts. Throws IllegalArgumentException, naming the text, when none or several match.
+     */
+    public static native float[] nativeFindNode(String query);
 }

@@ -1,0 +1,53 @@
+#pragma once
+// One interface picture the game loads: its file name, how the game looks it up, its size in
+// design units and the function that draws it. Each screen lists its pictures in its own source
+// file (MessageBoxPictures.cpp, CoinPictures.cpp, ...); Catalogue.cpp gathers the lists.
+//
+// The tool writes every picture once per device class, at that class's content scale (pixels =
+// units x scale): pictures the framework resolves through its localized resource paths go into
+// the resource directories "main_ipad/" and "main_iphone/", pictures the game loads by plain name
+// into the search folders "ipad/" and "iphone/". A picture that shows words is drawn once per
+// language, as name_cn, name_tw, name_en and the plain name (English).
+
+#include <string>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+
+namespace uipictures {
+
+enum class Lookup {
+    ResourcePath,  // through the framework's localized resource paths: "main_ipad/", "main_iphone/"
+    SearchPath,    // by plain name through the search paths: "ipad/", "iphone/"
+};
+
+enum class Language { Simplified, Traditional, English };
+
+// Draws the picture in design units into a box of (width, height) starting at (0, 0), y down.
+using DrawPicture = void (*)(cairo_t* cr, double width, double height, Language language);
+
+struct UiPicture {
+    std::string name;  // "msgbox_bg.png"
+    Lookup lookup;
+    double width;   // design units; a multiple of 4, so that every content scale gives whole pixels
+    double height;
+    bool perLanguage;  // shows words: one file per language
+    DrawPicture draw;
+};
+
+struct Screen {
+    std::string name;  // what the pictures are for, in the tool's report
+    std::vector<UiPicture> pictures;
+};
+
+// One function per screen, each in its own file.
+Screen messageBoxPictures();  // the message box and the waiting dialog
+Screen coinPictures();        // the coin pictures of the shop data
+
+// Every screen's pictures, in the order the tool writes them.
+std::vector<Screen> catalogue();
+
+// A word in the picture's language (for pictures that show words).
+const char* pick(Language language, const char* simplified, const char* traditional, const char* english);
+
+}  // namespace uipictures
