@@ -339,6 +339,79 @@ TEST_F(StageList, SavedOrderComesFirstAndNewStagesFollow) {
     }
 }
 
+// Which stages a load leaves out and the lines it logs for them, in the order it meets them.
+TEST_F(StageList, LeftOutStagesAreLoggedStageByStage) {
+    enum class Explanations { kAsWritten, kUnreadableTable, kNoCopy };
+    struct Row {
+        const char* name;
+        Explanations explanations;
+        std::vector<int> kept;  // in play order
+        std::vector<std::string> logged;
+    };
+    const auto plain = [](int id, const std::string& key1) { return Stage{id, 0, key1, "", ""}; };
+    std::vector<Stage> stages = {plain(1, idiomFor(1)), plain(2, idiomFor(2)), plain(3, idiomFor(3)),
+                                 plain(4, idiomFor(4)), plain(5, "画'蛇"),   plain(6, idiomFor(6)),
+                                 plain(7, "0123"),      plain(8, idiomFor(8))};
+    stages[1].explained = false;
+    stages[2].picture = false;
+    stages[3].explained = false;  // also invalid: the invalid list is asked first
+    stages[5].explained = false;
+    stages[5].picture = false;
+    const auto noPicture = [&](int id) {
+        return std::vector<std::string>{
+            "QYDrawStageInfo::existpng 不存在 data/imags/question" + std::to_string(id) + ".png",
+            "eeeeerrrrrrrooooorrrr 图片不存在 " + stages[id - 1].key1 + "(" + std::to_string(id) + ")"};
+    };
+    const auto unexplained = [&](int id) {
+        return "find " + std::to_string(id) + " is 解释不存在,成语为 " + stages[id - 1].key1;
+    };
+    const std::string unreadable =
+        "sqlite_base::exec [no such column: duname] erro query=[select count(*) from explain where duname = ?]";
+    const auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> lines;
+        for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+        return lines;
+    };
+    const Row rows[] = {
+        {"some stages without their explanation", Explanations::kAsWritten, {8, 7, 5, 1},
+         join({noPicture(3), noPicture(6), {unexplained(2), "find 4 is invalid"}})},
+        {"an explanation table that cannot be read", Explanations::kUnreadableTable, {},
+         join({noPicture(3), noPicture(6),
+               {unreadable, unexplained(1), unreadable, unexplained(2), "find 4 is invalid", unreadable,
+                unexplained(5), unreadable, unexplained(7), unreadable, unexplained(8)}})},
+        {"no explanation copy", Explanations::kNoCopy, {},
+         join({noPicture(3), noPicture(6),
+               {unexplained(1), unexplained(2), "find 4 is invalid", unexplained(5), unexplained(7),
+                unexplained(8)}})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStart();
+        writeContent(stages);
+        for (const char* variant : {"", "_cn", "_tw", "_en"}) {
+            const std::string asset = package + "audio/explain" + variant + ".mp3";
+            if (row.explanations == Explanations::kUnreadableTable) {
+                std::remove(asset.c_str());
+                gametest::run(asset, "CREATE TABLE explain (a, b, c)");
+            } else if (row.explanations == Explanations::kNoCopy) {
+                std::remove(asset.c_str());
+            }
+        }
+        dir.write("writable/passname.ini", "8,7,6,5,4,3,2,1,");
+        StoredSettings::shared().setString("invalid.id.list", "4");
+
+        engine::LogCapture log;
+        auto manager = loadManager();
+        std::vector<std::string> lines;
+        for (const std::string& line : log.texts())
+            if (line.rfind("find ", 0) == 0 || line.find("图片不存在") != std::string::npos ||
+                line.rfind("QYDrawStageInfo::existpng", 0) == 0 || line.rfind("sqlite_base::exec", 0) == 0)
+                lines.push_back(line);
+        EXPECT_EQ(idsOf(*manager), row.kept);
+        EXPECT_EQ(lines, row.logged);
+    }
+}
+
 TEST_F(StageList, EarlierVersionsOrderIsMigrated) {
     struct Row {
         const char* name;
