@@ -1,31 +1,14 @@
 #include "DorlumeOriginDb.h"
 
 #include "DorlumeContentCopy.h"
+#include "DorlumeStatement.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Values.h"
-#include "util/CUtils.h"
 
 namespace {
 
-const char* textOf(char* value) { return value != nullptr ? value : ""; }
-
-// Columns: id, level, pngname, key1, key2, key3, isvalid (pngname and isvalid are not used).
-int loadRow(void* arg, int argc, char** argv, char** /*names*/) {
-    if (argc < 6) return 0;
-    auto* dict = static_cast<engine::Dictionary*>(arg);
-    engine::RefPtr<QYDrawStageInfo> info = engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo());
-    info->setid(CUtils::toInt(argv[0]));
-    info->m_level = CUtils::toInt(argv[1]);
-    info->m_key1 = textOf(argv[3]);
-    info->m_key2 = textOf(argv[4]);
-    info->m_key3 = textOf(argv[5]);
-    if (info->existpng())
-        dict->set(info->getid(), info.get());
-    else
-        engine::log("eeeeerrrrrrrooooorrrr 图片不存在 %s(%d)", info->m_key1.c_str(), info->getid());
-    return 0;
-}
+const char kReadAll[] = "select id, level, pngname, key1, key2, key3, isvalid from name";
 
 }  // namespace
 
@@ -56,9 +39,22 @@ bool DorlumeOriginDb::load(engine::Dictionary* dict) { return sql_load(dict) > 0
 
 int DorlumeOriginDb::sql_load(engine::Dictionary* dict) {
     if (dict == nullptr) return 0;
-    // Every row checks its picture: the picture folder is read once for all of them.
+    // Every row checks its picture: the picture folder is read once for all of them. The
+    // columns are read straight from the statement; pngname and isvalid are not used.
     engine::FileUtils::ListingScope pictures;
-    exec("select id, level, pngname, key1, key2, key3, isvalid from name", loadRow, dict);
+    DorlumeStatement rows(m_db, kReadAll);
+    while (rows.step()) {
+        auto info = engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo());
+        info->setid(rows.columnInt(0));
+        info->m_level = rows.columnInt(1);
+        info->m_key1 = rows.columnText(3);
+        info->m_key2 = rows.columnText(4);
+        info->m_key3 = rows.columnText(5);
+        if (info->existpng())
+            dict->set(info->getid(), info.get());
+        else
+            engine::log("eeeeerrrrrrrooooorrrr 图片不存在 %s(%d)", info->m_key1.c_str(), info->getid());
+    }
     return dict->count();
 }
 

@@ -12,7 +12,8 @@ QYDrawStageInfo::QYDrawStageInfo(int id) : m_id(id) {}
 
 void QYDrawStageInfo::setid(int id) {
     m_id = id;
-    m_pngname = "data/imags/question" + std::to_string(id) + ".png";  // "data/imags/question%d.png"
+    // "data/imags/question%d.png", built in place: every stage of a load sets its id.
+    m_pngname.assign("data/imags/question").append(std::to_string(id)).append(".png");
 }
 
 bool QYDrawStageInfo::existpng() const {

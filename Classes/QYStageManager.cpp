@@ -23,8 +23,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +57,34 @@ void moveLast(engine::Array* from, engine::Array* to) {
     engine::RefCounted* record = from->takeLast();
     to->add(record);
     record->release();
+}
+
+// Appends the records of left that ids names to list, in the order of ids, and takes them out of
+// left. Ids that left does not hold (invalid, left out, no longer in the content, or repeated)
+// are skipped. The ids are looked up in a sorted table of left's keys, and a left that is placed
+// whole is emptied at once, instead of one dictionary lookup and removal per id.
+void placeInOrder(const std::vector<int>& ids, engine::Dictionary* left, engine::Array* list) {
+    const std::vector<engine::Dictionary::Entry> entries = left->entries();
+    std::vector<std::pair<int, size_t>> byId;  // (id, index in entries), sorted by id
+    byId.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) byId.emplace_back(entries[i].intKey, i);
+    std::sort(byId.begin(), byId.end());
+
+    std::vector<bool> placed(entries.size(), false);
+    size_t placedCount = 0;
+    for (int id : ids) {
+        auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t{0}));
+        if (it == byId.end() || it->first != id || placed[it->second]) continue;
+        placed[it->second] = true;
+        ++placedCount;
+        list->add(entries[it->second].value.get());
+    }
+    if (placedCount == entries.size()) {
+        left->clear();
+        return;
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (placed[i]) left->erase(entries[i].intKey);
 }
 
 }  // namespace
@@ -136,15 +166,18 @@ bool QYStageManager::loadStageData() {
     else
         engine::log("QYStageManager::loadStageData before the stage data was initialised");
 
-    for (const engine::Dictionary::Entry& entry : left->entries()) {
-        const int id = entry.intKey;
-        QYDrawStageInfo* info = static_cast<QYDrawStageInfo*>(entry.value.get());
-        if (id >= 1 && m_invalid_ids.count(id) > 0) {
-            engine::log("find %d is invalid", id);
-            left->erase(id);
-        } else if (m_explain_db == nullptr || !m_explain_db->is_exist_dorlume_key(info->m_key1)) {
-            engine::log("find %d is 解释不存在,成语为 %s", id, info->m_key1.c_str());
-            left->erase(id);
+    {
+        DorlumeExplainDb::KeyCheck explained(m_explain_db);  // every check in one read transaction
+        for (const engine::Dictionary::Entry& entry : left->entries()) {
+            const int id = entry.intKey;
+            QYDrawStageInfo* info = static_cast<QYDrawStageInfo*>(entry.value.get());
+            if (id >= 1 && m_invalid_ids.count(id) > 0) {
+                engine::log("find %d is invalid", id);
+                left->erase(id);
+            } else if (!explained.has(info->m_key1)) {
+                engine::log("find %d is 解释不存在,成语为 %s", id, info->m_key1.c_str());
+                left->erase(id);
+            }
         }
     }
 
@@ -154,12 +187,7 @@ bool QYStageManager::loadStageData() {
 
     std::vector<int> ids;
     CUtils::split_string(order, ",", ids);
-    for (int id : ids) {
-        engine::RefCounted* info = left->get(id);
-        if (info == nullptr) continue;  // invalid, left out, no longer in the content, or repeated
-        m_stage_list->add(info);
-        left->erase(id);
-    }
+    placeInOrder(ids, left, m_stage_list);
 
     if (ids.size() <= 9 || m_max_open_stage <= 9) {
         settingsCache()->putInt(0, "reset.level.notify");

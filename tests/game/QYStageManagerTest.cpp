@@ -341,10 +341,10 @@ TEST_F(StageList, SavedOrderComesFirstAndNewStagesFollow) {
 
 // Which stages a load leaves out and the lines it logs for them, in the order it meets them.
 TEST_F(StageList, LeftOutStagesAreLoggedStageByStage) {
-    enum class Explanations { kAsWritten, kUnreadableTable, kNoCopy };
+    enum class Content { kAsWritten, kUnreadableExplanations, kNoExplanationCopy, kUnreadableStages };
     struct Row {
         const char* name;
-        Explanations explanations;
+        Content content;
         std::vector<int> kept;  // in play order
         std::vector<std::string> logged;
     };
@@ -373,28 +373,34 @@ TEST_F(StageList, LeftOutStagesAreLoggedStageByStage) {
         return lines;
     };
     const Row rows[] = {
-        {"some stages without their explanation", Explanations::kAsWritten, {8, 7, 5, 1},
+        {"some stages without their explanation", Content::kAsWritten, {8, 7, 5, 1},
          join({noPicture(3), noPicture(6), {unexplained(2), "find 4 is invalid"}})},
-        {"an explanation table that cannot be read", Explanations::kUnreadableTable, {},
+        {"an explanation table that cannot be read", Content::kUnreadableExplanations, {},
          join({noPicture(3), noPicture(6),
                {unreadable, unexplained(1), unreadable, unexplained(2), "find 4 is invalid", unreadable,
                 unexplained(5), unreadable, unexplained(7), unreadable, unexplained(8)}})},
-        {"no explanation copy", Explanations::kNoCopy, {},
+        {"no explanation copy", Content::kNoExplanationCopy, {},
          join({noPicture(3), noPicture(6),
                {unexplained(1), unexplained(2), "find 4 is invalid", unexplained(5), unexplained(7),
                 unexplained(8)}})},
+        {"a stage table that cannot be read", Content::kUnreadableStages, {},
+         {"sqlite_base::exec [no such column: id] erro query=[select id, level, pngname, key1, key2, key3, "
+          "isvalid from name]"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         freshStart();
         writeContent(stages);
         for (const char* variant : {"", "_cn", "_tw", "_en"}) {
-            const std::string asset = package + "audio/explain" + variant + ".mp3";
-            if (row.explanations == Explanations::kUnreadableTable) {
-                std::remove(asset.c_str());
-                gametest::run(asset, "CREATE TABLE explain (a, b, c)");
-            } else if (row.explanations == Explanations::kNoCopy) {
-                std::remove(asset.c_str());
+            const std::string explain = package + "audio/explain" + variant + ".mp3";
+            const std::string origin = package + "audio/orgin" + variant + ".mp3";
+            if (row.content == Content::kUnreadableExplanations || row.content == Content::kNoExplanationCopy)
+                std::remove(explain.c_str());
+            if (row.content == Content::kUnreadableExplanations)
+                gametest::run(explain, "CREATE TABLE explain (a, b, c)");
+            if (row.content == Content::kUnreadableStages) {
+                std::remove(origin.c_str());
+                gametest::run(origin, "CREATE TABLE name (a, b, c)");
             }
         }
         dir.write("writable/passname.ini", "8,7,6,5,4,3,2,1,");
