@@ -42,7 +42,7 @@ void DorlumeStatement::reset() {
     if (m_stmt != nullptr) sqlite3_reset(m_stmt);
 }
 
-std::string DorlumeStatement::columnText(int column) const {
+const char* DorlumeStatement::columnText(int column) const {
     const unsigned char* text = sqlite3_column_text(m_stmt, column);
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }

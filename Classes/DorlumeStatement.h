@@ -25,8 +25,8 @@ public:
     void reset();  // ready to run again from the first row
 
     // Columns of the current row, read as the row callback of sqlite3_exec reads them: a text
-    // (empty for NULL) and that text as a decimal number.
-    std::string columnText(int column) const;
+    // ("" for NULL; valid until the next step or reset) and that text as a decimal number.
+    const char* columnText(int column) const;
     int columnInt(int column) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "util/CUtils.h"
 
+#include <charconv>
 #include <vector>
 
 QYDrawStageInfo::QYDrawStageInfo() {}
@@ -13,7 +14,11 @@ QYDrawStageInfo::QYDrawStageInfo(int id) : m_id(id) {}
 void QYDrawStageInfo::setid(int id) {
     m_id = id;
     // "data/imags/question%d.png", built in place: every stage of a load sets its id.
-    m_pngname.assign("data/imags/question").append(std::to_string(id)).append(".png");
+    static const char kPrefix[] = "data/imags/question";
+    char digits[16];
+    const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, id).ptr - digits);
+    m_pngname.reserve(sizeof kPrefix + length + 3);
+    m_pngname.assign(kPrefix).append(digits, length).append(".png");
 }
 
 bool QYDrawStageInfo::existpng() const {

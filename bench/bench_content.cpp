@@ -30,6 +30,7 @@
 #include <dirent.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -387,35 +388,50 @@ void BM_StagePictureChecks(benchmark::State& state) {
 }
 BENCHMARK(BM_StagePictureChecks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Ours and the floor interleaved in one run, so drift of the machine affects them alike. The
-// counters are per round, in milliseconds of this thread's CPU time.
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Ours and the floor in every round, taking turns at going first, so that drift of the machine
+// and what the one before left in the caches affect them alike. The counters are medians over
+// the rounds, in milliseconds of this thread's CPU time; "ratio" is the median of the rounds'
+// ratios.
 void BM_StageListOverFloor(benchmark::State& state) {
     if (!ready(state)) return;
     QuietLog log;
     LaunchedStageManager* m = manager();
-    ThreadClock::duration ours{0}, floor{0};
+    std::vector<double> ours, floor, ratios;
+    auto timed = [](auto&& step, int& loaded) {
+        settleFreedBlocks();
+        const auto start = ThreadClock::now();
+        loaded = step();
+        return std::chrono::duration<double, std::milli>(ThreadClock::now() - start).count();
+    };
     for (auto _ : state) {
         m->unload();
         if (state.range(0) == kLaunch) forgetResolvedPaths();
-        settleFreedBlocks();
-        auto t0 = ThreadClock::now();
-        int loaded = stageStep(m);
-        auto t1 = ThreadClock::now();
-        settleFreedBlocks();
-        auto t2 = ThreadClock::now();
-        int floorLoaded = floorStep();
-        auto t3 = ThreadClock::now();
+        int loaded = 0, floorLoaded = 0;
+        double oursMs = 0, floorMs = 0;
+        if (ratios.size() % 2 == 0) {
+            oursMs = timed([&] { return stageStep(m); }, loaded);
+            floorMs = timed(floorStep, floorLoaded);
+        } else {
+            floorMs = timed(floorStep, floorLoaded);
+            oursMs = timed([&] { return stageStep(m); }, loaded);
+        }
         if (loaded != kStages || floorLoaded != kStages) state.SkipWithError("a load lost stages");
         log.tick();
-        ours += t1 - t0;
-        floor += t3 - t2;
+        ours.push_back(oursMs);
+        floor.push_back(floorMs);
+        ratios.push_back(floorMs > 0 ? oursMs / floorMs : 0);
     }
-    auto ms = [&](ThreadClock::duration d) {
-        return state.iterations() ? std::chrono::duration<double, std::milli>(d).count() / state.iterations() : 0;
-    };
-    state.counters["ours_ms"] = ms(ours);
-    state.counters["floor_ms"] = ms(floor);
-    state.counters["ratio"] = floor.count() > 0 ? ms(ours) / ms(floor) : 0;
+    state.counters["ours_ms"] = median(ours);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio"] = median(ratios);
     state.SetLabel(pathsLabel(state));
 }
 BENCHMARK(BM_StageListOverFloor)->Arg(kLaunch)->Arg(kReload)->Unit(benchmark::kMillisecond);
