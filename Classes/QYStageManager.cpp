@@ -59,32 +59,27 @@ void moveLast(engine::Array* from, engine::Array* to) {
     record->release();
 }
 
-// Appends the records of left that ids names to list, in the order of ids, and takes them out of
-// left. Ids that left does not hold (invalid, left out, no longer in the content, or repeated)
-// are skipped. The ids are looked up in a sorted table of left's keys, and a left that is placed
-// whole is emptied at once, instead of one dictionary lookup and removal per id.
-void placeInOrder(const std::vector<int>& ids, engine::Dictionary* left, engine::Array* list) {
-    const std::vector<engine::Dictionary::Entry> entries = left->entries();
-    std::vector<std::pair<int, size_t>> byId;  // (id, index in entries), sorted by id
-    byId.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) byId.emplace_back(entries[i].intKey, i);
+// Appends the stages that ids names to list, in the order of ids, each once; the others stay in
+// stages, in their order. Ids of no stage (invalid, left out, no longer in the content, or
+// repeated) are skipped. The ids are looked up in a sorted table of the stages' ids.
+void placeInOrder(const std::vector<int>& ids, std::vector<engine::RefPtr<QYDrawStageInfo>>& stages,
+                  engine::Array* list) {
+    std::vector<std::pair<int, size_t>> byId;  // (id, place in stages), sorted; one place per id
+    byId.reserve(stages.size());
+    for (size_t i = 0; i < stages.size(); ++i) byId.emplace_back(stages[i]->getid(), i);
     std::sort(byId.begin(), byId.end());
 
-    std::vector<bool> placed(entries.size(), false);
-    size_t placedCount = 0;
+    bool placedAny = false;
     for (int id : ids) {
         auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t{0}));
-        if (it == byId.end() || it->first != id || placed[it->second]) continue;
-        placed[it->second] = true;
-        ++placedCount;
-        list->add(entries[it->second].value.get());
+        if (it == byId.end() || it->first != id || !stages[it->second]) continue;
+        list->add(stages[it->second].get());
+        stages[it->second] = nullptr;
+        placedAny = true;
     }
-    if (placedCount == entries.size()) {
-        left->clear();
-        return;
-    }
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (placed[i]) left->erase(entries[i].intKey);
+    if (placedAny)
+        stages.erase(std::remove_if(stages.begin(), stages.end(), [](const auto& info) { return !info; }),
+                     stages.end());
 }
 
 }  // namespace
@@ -160,25 +155,27 @@ bool QYStageManager::loadStageData() {
     CUtils::split_string(engine::StoredSettings::shared().getString(kInvalidListKey, ""), ",", invalid);
     m_invalid_ids.insert(invalid.begin(), invalid.end());
 
-    engine::Dictionary* left = new engine::Dictionary();
+    // The stages whose picture exists, without the invalid ones and those whose idiom has no
+    // explanation; in the order of the stage records.
+    std::vector<engine::RefPtr<QYDrawStageInfo>> stages;
     if (m_origin_db != nullptr)
-        m_origin_db->load(left);
+        m_origin_db->load_records(stages);
     else
         engine::log("QYStageManager::loadStageData before the stage data was initialised");
-
     {
         DorlumeExplainDb::KeyCheck explained(m_explain_db);  // every check in one read transaction
-        for (const engine::Dictionary::Entry& entry : left->entries()) {
-            const int id = entry.intKey;
-            QYDrawStageInfo* info = static_cast<QYDrawStageInfo*>(entry.value.get());
+        size_t kept = 0;
+        for (auto& info : stages) {
+            const int id = info->getid();
             if (id >= 1 && m_invalid_ids.count(id) > 0) {
                 engine::log("find %d is invalid", id);
-                left->erase(id);
             } else if (!explained.has(info->m_key1)) {
                 engine::log("find %d is 解释不存在,成语为 %s", id, info->m_key1.c_str());
-                left->erase(id);
+            } else {
+                stages[kept++] = std::move(info);
             }
         }
+        stages.resize(kept);
     }
 
     std::string order;
@@ -187,13 +184,15 @@ bool QYStageManager::loadStageData() {
 
     std::vector<int> ids;
     CUtils::split_string(order, ",", ids);
-    placeInOrder(ids, left, m_stage_list);
+    placeInOrder(ids, stages, m_stage_list);
 
     if (ids.size() <= 9 || m_max_open_stage <= 9) {
         settingsCache()->putInt(0, "reset.level.notify");
         saveConf();
     }
 
+    engine::Dictionary* left = new engine::Dictionary();  // the stages no saved order placed
+    for (const auto& info : stages) left->set(info->getid(), info.get());
     BuildLeftStageData(left);
     left->release();
     return true;

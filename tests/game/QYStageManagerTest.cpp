@@ -418,6 +418,48 @@ TEST_F(StageList, LeftOutStagesAreLoggedStageByStage) {
     }
 }
 
+// Ids are read as numbers, so rows of 2, 2.5 and '2x' are one stage: the last row's record, in
+// the first row's place.
+TEST_F(StageList, RowsOfOneIdGiveOneStage) {
+    struct Row {
+        const char* name;
+        const char* order;  // nullptr for none
+        std::vector<int> ids;
+    };
+    const Row rows[] = {
+        {"placed by the saved order", "3,2,1,", {3, 2, 1}},
+        {"placed as new stages", nullptr, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStart();
+        writeContent({{1, 0, idiomFor(1), "", ""}, {2, 0, idiomFor(2), "", ""}, {3, 0, idiomFor(3), "", ""}});
+        gametest::run(package + "audio/orgin_cn.mp3",
+                      "insert into name values (2.5, 0, '', '" + idiomFor(20) + "', '', '', 1);"
+                      "insert into name values ('2x', 0, '', '" + idiomFor(21) + "', '', '', 1);");
+        gametest::run(package + "audio/explain_cn.mp3",
+                      "insert into explain values ('" + idiomFor(20) + "', '', '');"
+                      "insert into explain values ('" + idiomFor(21) + "', '', '');");
+        if (row.order != nullptr) dir.write("writable/passname.ini", row.order);
+
+        auto manager = loadManager();
+        const std::vector<int> ids = idsOf(*manager);
+        if (!row.ids.empty()) {
+            EXPECT_EQ(ids, row.ids);
+        }
+        EXPECT_EQ(std::multiset<int>(ids.begin(), ids.end()), (std::multiset<int>{1, 2, 3}));
+        for (int i = 0; i < manager->m_total_stage_index; ++i) {
+            if (manager->getStageData(i)->getid() == 2) {
+                EXPECT_EQ(manager->getStageData(i)->m_key1, idiomFor(21));
+            }
+        }
+
+        gametest::Rows stored = gametest::query(package + "audio/orgin_cn.mp3", "select count(*) from name");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0][0], "5") << "five rows, three stages";
+    }
+}
+
 TEST_F(StageList, EarlierVersionsOrderIsMigrated) {
     struct Row {
         const char* name;
