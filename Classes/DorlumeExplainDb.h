@@ -25,9 +25,10 @@ public:
     bool create_table() override;
 
     bool is_exist_dorlume_key(const std::string& idiom);  // one KeyCheck for one idiom
-    // Checks idioms one after another: the statement is prepared once and every check runs in
-    // one read transaction, held until the object goes. Checks and logs as is_exist_dorlume_key.
-    // A null or closed database has no idiom.
+    // Whether rows have given idioms, for many idioms in a row (the stage list checks every
+    // stage's): the count statement is prepared once, and every check runs in one read
+    // transaction, held until the object goes. A statement that fails is logged at every check
+    // it fails. A null or closed database has no idiom.
     class KeyCheck {
     public:
         explicit KeyCheck(DorlumeExplainDb* db);
