@@ -3,9 +3,18 @@
 #include "DorlumeContentCopy.h"
 #include "engine/Values.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 const char* const kTable = "explain";
+const char* const kKeyCount = "select count(*) from explain where duname = ?";
+
+// A read transaction when none is open; whether it was begun.
+bool beginReading(sqlite3* db) {
+    return db != nullptr && sqlite3_get_autocommit(db) != 0 &&
+           sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 const char* textOf(char* value) { return value != nullptr ? value : ""; }
 
@@ -46,9 +55,21 @@ bool DorlumeExplainDb::create_table() {
                 "dufrom varchar(2048))");
 }
 
-bool DorlumeExplainDb::is_exist_dorlume_key(const std::string& idiom) {
+bool DorlumeExplainDb::is_exist_dorlume_key(const std::string& idiom) { return KeyCheck(this).has(idiom); }
+
+DorlumeExplainDb::KeyCheck::KeyCheck(DorlumeExplainDb* db)
+    : m_db(db != nullptr ? db->m_db : nullptr), m_in_transaction(beginReading(m_db)), m_count(m_db, kKeyCount) {}
+
+DorlumeExplainDb::KeyCheck::~KeyCheck() {
+    // Only read in it: a commit that fails leaves nothing to keep.
+    if (m_in_transaction && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool DorlumeExplainDb::KeyCheck::has(const std::string& idiom) {
     int count = 0;
-    exec_bound("select count(*) from explain where duname = ?", {idiom}, callback_count, &count);
+    if (m_count.bindText(1, idiom) && m_count.step()) count = m_count.columnInt(0);  // count(*): one row
+    m_count.reset();
     return count > 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DorlumeExplainInfo.h"
+#include "DorlumeStatement.h"
 #include "util/sqlite_base.h"
 
 namespace engine {
@@ -23,7 +24,26 @@ public:
 
     bool create_table() override;
 
-    bool is_exist_dorlume_key(const std::string& idiom);
+    bool is_exist_dorlume_key(const std::string& idiom);  // one KeyCheck for one idiom
+    // Whether rows have given idioms, for many idioms in a row (the stage list checks every
+    // stage's): the count statement is prepared once, and every check runs in one read
+    // transaction, held until the object goes. A statement that fails is logged at every check
+    // it fails. A null or closed database has no idiom.
+    class KeyCheck {
+    public:
+        explicit KeyCheck(DorlumeExplainDb* db);
+        ~KeyCheck();
+        KeyCheck(const KeyCheck&) = delete;
+        KeyCheck& operator=(const KeyCheck&) = delete;
+
+        bool has(const std::string& idiom);
+
+    private:
+        sqlite3* m_db;
+        bool m_in_transaction;
+        DorlumeStatement m_count;
+    };
+
     // Clears info's found flag; when the idiom has a row, its texts go into info and the flag
     // becomes true, else info's texts stay as they were. True whenever info is given.
     bool getDorlumeExplain(const std::string& idiom, DorlumeExplainInfo* info);

@@ -1,31 +1,17 @@
 #include "DorlumeOriginDb.h"
 
 #include "DorlumeContentCopy.h"
+#include "DorlumeStatement.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Values.h"
-#include "util/CUtils.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
-const char* textOf(char* value) { return value != nullptr ? value : ""; }
-
-// Columns: id, level, pngname, key1, key2, key3, isvalid (pngname and isvalid are not used).
-int loadRow(void* arg, int argc, char** argv, char** /*names*/) {
-    if (argc < 6) return 0;
-    auto* dict = static_cast<engine::Dictionary*>(arg);
-    engine::RefPtr<QYDrawStageInfo> info = engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo());
-    info->setid(CUtils::toInt(argv[0]));
-    info->m_level = CUtils::toInt(argv[1]);
-    info->m_key1 = textOf(argv[3]);
-    info->m_key2 = textOf(argv[4]);
-    info->m_key3 = textOf(argv[5]);
-    if (info->existpng())
-        dict->set(info->getid(), info.get());
-    else
-        engine::log("eeeeerrrrrrrooooorrrr 图片不存在 %s(%d)", info->m_key1.c_str(), info->getid());
-    return 0;
-}
+const char kReadAll[] = "select id, level, pngname, key1, key2, key3, isvalid from name";
 
 }  // namespace
 
@@ -56,10 +42,51 @@ bool DorlumeOriginDb::load(engine::Dictionary* dict) { return sql_load(dict) > 0
 
 int DorlumeOriginDb::sql_load(engine::Dictionary* dict) {
     if (dict == nullptr) return 0;
-    // Every row checks its picture: the picture folder is read once for all of them.
-    engine::FileUtils::ListingScope pictures;
-    exec("select id, level, pngname, key1, key2, key3, isvalid from name", loadRow, dict);
+    std::vector<engine::RefPtr<QYDrawStageInfo>> records;
+    load_records(records);
+    for (const auto& info : records) dict->set(info->getid(), info.get());
     return dict->count();
+}
+
+void DorlumeOriginDb::load_records(std::vector<engine::RefPtr<QYDrawStageInfo>>& records) {
+    records.clear();
+    {
+        // Every row checks its picture: the picture folder is read once for all of them. The
+        // columns are read straight from the statement; pngname and isvalid are not used.
+        engine::FileUtils::ListingScope pictures;
+        DorlumeStatement rows(m_db, kReadAll);
+        while (rows.step()) {
+            auto info = engine::RefPtr<QYDrawStageInfo>::adopt(new QYDrawStageInfo());
+            info->setid(rows.columnInt(0));
+            info->m_level = rows.columnInt(1);
+            info->m_key1 = rows.columnText(3);
+            info->m_key2 = rows.columnText(4);
+            info->m_key3 = rows.columnText(5);
+            if (info->existpng())
+                records.push_back(std::move(info));
+            else
+                engine::log("eeeeerrrrrrrooooorrrr 图片不存在 %s(%d)", info->m_key1.c_str(), info->getid());
+        }
+    }
+
+    // Rows of one id (ids are read as numbers, so '3', 3 and 3.5 are one id): the last one's
+    // record stands in the first one's place.
+    std::vector<std::pair<int, size_t>> byId;  // (id, place), sorted
+    byId.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) byId.emplace_back(records[i]->getid(), i);
+    std::sort(byId.begin(), byId.end());
+    bool repeated = false;
+    for (size_t i = 1, first = 0; i < byId.size(); ++i) {
+        if (byId[i].first != byId[first].first) {
+            first = i;
+            continue;
+        }
+        records[byId[first].second] = std::move(records[byId[i].second]);  // leaves an empty place
+        repeated = true;
+    }
+    if (repeated)
+        records.erase(std::remove_if(records.begin(), records.end(), [](const auto& info) { return !info; }),
+                      records.end());
 }
 
 bool DorlumeOriginDb::addDorlume(QYDrawStageInfo* info) {

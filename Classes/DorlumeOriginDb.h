@@ -5,6 +5,7 @@
 // a given path. Every statement that carries an id or a text binds it.
 
 #include <string>
+#include <vector>
 
 #include "QYDrawStageInfo.h"
 #include "util/sqlite_base.h"
@@ -28,6 +29,9 @@ public:
     // Every row whose picture exists as a new QYDrawStageInfo in dict under its id (an int key);
     // the picture name is rebuilt from the id. The dictionary's count.
     int sql_load(engine::Dictionary* dict);
+    // The records sql_load puts into an empty dictionary, in the dictionary's order: the order of
+    // the rows, a row whose id an earlier row has replacing that record in its place.
+    void load_records(std::vector<engine::RefPtr<QYDrawStageInfo>>& records);
     // False, with no statement, for a null record or an id below 1; else inserts the row,
     // replacing one of the same id.
     bool addDorlume(QYDrawStageInfo* info);

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "util/CUtils.h"
 
+#include <charconv>
 #include <vector>
 
 QYDrawStageInfo::QYDrawStageInfo() {}
@@ -12,7 +13,12 @@ QYDrawStageInfo::QYDrawStageInfo(int id) : m_id(id) {}
 
 void QYDrawStageInfo::setid(int id) {
     m_id = id;
-    m_pngname = "data/imags/question" + std::to_string(id) + ".png";  // "data/imags/question%d.png"
+    // "data/imags/question%d.png", built in place: every stage of a load sets its id.
+    static const char kPrefix[] = "data/imags/question";
+    char digits[16];
+    const size_t length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, id).ptr - digits);
+    m_pngname.reserve(sizeof kPrefix + length + 3);
+    m_pngname.assign(kPrefix).append(digits, length).append(".png");
 }
 
 bool QYDrawStageInfo::existpng() const {

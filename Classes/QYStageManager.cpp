@@ -23,8 +23,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +57,29 @@ void moveLast(engine::Array* from, engine::Array* to) {
     engine::RefCounted* record = from->takeLast();
     to->add(record);
     record->release();
+}
+
+// Appends the stages that ids names to list, in the order of ids, each once; the others stay in
+// stages, in their order. Ids of no stage (invalid, left out, no longer in the content, or
+// repeated) are skipped. The ids are looked up in a sorted table of the stages' ids.
+void placeInOrder(const std::vector<int>& ids, std::vector<engine::RefPtr<QYDrawStageInfo>>& stages,
+                  engine::Array* list) {
+    std::vector<std::pair<int, size_t>> byId;  // (id, place in stages), sorted; one place per id
+    byId.reserve(stages.size());
+    for (size_t i = 0; i < stages.size(); ++i) byId.emplace_back(stages[i]->getid(), i);
+    std::sort(byId.begin(), byId.end());
+
+    bool placedAny = false;
+    for (int id : ids) {
+        auto it = std::lower_bound(byId.begin(), byId.end(), std::make_pair(id, size_t{0}));
+        if (it == byId.end() || it->first != id || !stages[it->second]) continue;
+        list->add(stages[it->second].get());
+        stages[it->second] = nullptr;
+        placedAny = true;
+    }
+    if (placedAny)
+        stages.erase(std::remove_if(stages.begin(), stages.end(), [](const auto& info) { return !info; }),
+                     stages.end());
 }
 
 }  // namespace
@@ -130,22 +155,27 @@ bool QYStageManager::loadStageData() {
     CUtils::split_string(engine::StoredSettings::shared().getString(kInvalidListKey, ""), ",", invalid);
     m_invalid_ids.insert(invalid.begin(), invalid.end());
 
-    engine::Dictionary* left = new engine::Dictionary();
+    // The stages whose picture exists, without the invalid ones and those whose idiom has no
+    // explanation; in the order of the stage records.
+    std::vector<engine::RefPtr<QYDrawStageInfo>> stages;
     if (m_origin_db != nullptr)
-        m_origin_db->load(left);
+        m_origin_db->load_records(stages);
     else
         engine::log("QYStageManager::loadStageData before the stage data was initialised");
-
-    for (const engine::Dictionary::Entry& entry : left->entries()) {
-        const int id = entry.intKey;
-        QYDrawStageInfo* info = static_cast<QYDrawStageInfo*>(entry.value.get());
-        if (id >= 1 && m_invalid_ids.count(id) > 0) {
-            engine::log("find %d is invalid", id);
-            left->erase(id);
-        } else if (m_explain_db == nullptr || !m_explain_db->is_exist_dorlume_key(info->m_key1)) {
-            engine::log("find %d is 解释不存在,成语为 %s", id, info->m_key1.c_str());
-            left->erase(id);
+    {
+        DorlumeExplainDb::KeyCheck explained(m_explain_db);  // every check in one read transaction
+        size_t kept = 0;
+        for (auto& info : stages) {
+            const int id = info->getid();
+            if (id >= 1 && m_invalid_ids.count(id) > 0) {
+                engine::log("find %d is invalid", id);
+            } else if (!explained.has(info->m_key1)) {
+                engine::log("find %d is 解释不存在,成语为 %s", id, info->m_key1.c_str());
+            } else {
+                stages[kept++] = std::move(info);
+            }
         }
+        stages.resize(kept);
     }
 
     std::string order;
@@ -154,18 +184,15 @@ bool QYStageManager::loadStageData() {
 
     std::vector<int> ids;
     CUtils::split_string(order, ",", ids);
-    for (int id : ids) {
-        engine::RefCounted* info = left->get(id);
-        if (info == nullptr) continue;  // invalid, left out, no longer in the content, or repeated
-        m_stage_list->add(info);
-        left->erase(id);
-    }
+    placeInOrder(ids, stages, m_stage_list);
 
     if (ids.size() <= 9 || m_max_open_stage <= 9) {
         settingsCache()->putInt(0, "reset.level.notify");
         saveConf();
     }
 
+    engine::Dictionary* left = new engine::Dictionary();  // the stages no saved order placed
+    for (const auto& info : stages) left->set(info->getid(), info.get());
     BuildLeftStageData(left);
     left->release();
     return true;

@@ -178,6 +178,49 @@ TEST_F(Database, MissingPictureDropsItsStage) {
     EXPECT_TRUE(log.contains("eeeeerrrrrrrooooorrrr 图片不存在 对牛弹琴(4)"));
 }
 
+// Ids and levels are read as their decimal text: whatever SQLite stored in the cell, the leading
+// number of that text, clamped to the int range.
+TEST_F(Database, IdsAndLevelsReadAsTheirDecimalText) {
+    struct Row {
+        const char* name;
+        const char* id;     // as inserted
+        const char* level;  // as inserted
+        int readId, readLevel;
+    } rows[] = {
+        {"integers", "1", "-1", 1, -1},
+        {"text that reads as an integer", "'2'", "'1'", 2, 1},
+        {"text with a tail", "'3abc'", "'2x'", 3, 2},
+        {"text that is no number", "4", "'hard'", 4, 0},
+        {"real numbers", "5.5", "1.9", 5, 1},
+        {"a negative real", "6", "-1.5", 6, -1},
+        {"a real beyond every integer", "7", "1e20", 7, 1},
+        {"an integer beyond the int range", "8", "99999999999", 8, 2147483647},
+        {"a negative one", "9", "-99999999999", 9, -2147483647 - 1},
+    };
+    const std::string path = dir / "orgin.mp3";
+    {
+        DorlumeOriginDb db(path);
+    }
+    std::string inserts;
+    for (const Row& row : rows) {
+        inserts += std::string("insert into name values (") + row.id + ", " + row.level + ", '', 'k', '', '', 1);";
+        writePicture(row.readId);
+    }
+    gametest::run(path, inserts);
+
+    DorlumeOriginDb db(path);
+    auto dict = engine::RefPtr<engine::Dictionary>::adopt(new engine::Dictionary());
+    db.load(dict.get());
+    EXPECT_EQ(dict->count(), static_cast<int>(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* record = dynamic_cast<QYDrawStageInfo*>(dict->get(row.readId));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->getid(), row.readId);
+        EXPECT_EQ(record->m_level, row.readLevel);
+    }
+}
+
 // The load reads the picture folder once for all rows; it keeps exactly the stages that a check
 // of each picture on its own keeps, wherever the search paths find the picture and whatever
 // stands under its name, and logs the dropped ones in row order.

@@ -339,6 +339,127 @@ TEST_F(StageList, SavedOrderComesFirstAndNewStagesFollow) {
     }
 }
 
+// Which stages a load leaves out and the lines it logs for them, in the order it meets them.
+TEST_F(StageList, LeftOutStagesAreLoggedStageByStage) {
+    enum class Content { kAsWritten, kUnreadableExplanations, kNoExplanationCopy, kUnreadableStages };
+    struct Row {
+        const char* name;
+        Content content;
+        std::vector<int> kept;  // in play order
+        std::vector<std::string> logged;
+    };
+    const auto plain = [](int id, const std::string& key1) { return Stage{id, 0, key1, "", ""}; };
+    std::vector<Stage> stages = {plain(1, idiomFor(1)), plain(2, idiomFor(2)), plain(3, idiomFor(3)),
+                                 plain(4, idiomFor(4)), plain(5, "画'蛇"),   plain(6, idiomFor(6)),
+                                 plain(7, "0123"),      plain(8, idiomFor(8))};
+    stages[1].explained = false;
+    stages[2].picture = false;
+    stages[3].explained = false;  // also invalid: the invalid list is asked first
+    stages[5].explained = false;
+    stages[5].picture = false;
+    const auto noPicture = [&](int id) {
+        return std::vector<std::string>{
+            "QYDrawStageInfo::existpng 不存在 data/imags/question" + std::to_string(id) + ".png",
+            "eeeeerrrrrrrooooorrrr 图片不存在 " + stages[id - 1].key1 + "(" + std::to_string(id) + ")"};
+    };
+    const auto unexplained = [&](int id) {
+        return "find " + std::to_string(id) + " is 解释不存在,成语为 " + stages[id - 1].key1;
+    };
+    const std::string unreadable =
+        "sqlite_base::exec [no such column: duname] erro query=[select count(*) from explain where duname = ?]";
+    const auto join = [](std::vector<std::vector<std::string>> parts) {
+        std::vector<std::string> lines;
+        for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+        return lines;
+    };
+    const Row rows[] = {
+        {"some stages without their explanation", Content::kAsWritten, {8, 7, 5, 1},
+         join({noPicture(3), noPicture(6), {unexplained(2), "find 4 is invalid"}})},
+        {"an explanation table that cannot be read", Content::kUnreadableExplanations, {},
+         join({noPicture(3), noPicture(6),
+               {unreadable, unexplained(1), unreadable, unexplained(2), "find 4 is invalid", unreadable,
+                unexplained(5), unreadable, unexplained(7), unreadable, unexplained(8)}})},
+        {"no explanation copy", Content::kNoExplanationCopy, {},
+         join({noPicture(3), noPicture(6),
+               {unexplained(1), unexplained(2), "find 4 is invalid", unexplained(5), unexplained(7),
+                unexplained(8)}})},
+        {"a stage table that cannot be read", Content::kUnreadableStages, {},
+         {"sqlite_base::exec [no such column: id] erro query=[select id, level, pngname, key1, key2, key3, "
+          "isvalid from name]"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStart();
+        writeContent(stages);
+        for (const char* variant : {"", "_cn", "_tw", "_en"}) {
+            const std::string explain = package + "audio/explain" + variant + ".mp3";
+            const std::string origin = package + "audio/orgin" + variant + ".mp3";
+            if (row.content == Content::kUnreadableExplanations || row.content == Content::kNoExplanationCopy)
+                std::remove(explain.c_str());
+            if (row.content == Content::kUnreadableExplanations)
+                gametest::run(explain, "CREATE TABLE explain (a, b, c)");
+            if (row.content == Content::kUnreadableStages) {
+                std::remove(origin.c_str());
+                gametest::run(origin, "CREATE TABLE name (a, b, c)");
+            }
+        }
+        dir.write("writable/passname.ini", "8,7,6,5,4,3,2,1,");
+        StoredSettings::shared().setString("invalid.id.list", "4");
+
+        engine::LogCapture log;
+        auto manager = loadManager();
+        std::vector<std::string> lines;
+        for (const std::string& line : log.texts())
+            if (line.rfind("find ", 0) == 0 || line.find("图片不存在") != std::string::npos ||
+                line.rfind("QYDrawStageInfo::existpng", 0) == 0 || line.rfind("sqlite_base::exec", 0) == 0)
+                lines.push_back(line);
+        EXPECT_EQ(idsOf(*manager), row.kept);
+        EXPECT_EQ(lines, row.logged);
+    }
+}
+
+// Ids are read as numbers, so rows of 2, 2.5 and '2x' are one stage: the last row's record, in
+// the first row's place.
+TEST_F(StageList, RowsOfOneIdGiveOneStage) {
+    struct Row {
+        const char* name;
+        const char* order;  // nullptr for none
+        std::vector<int> ids;
+    };
+    const Row rows[] = {
+        {"placed by the saved order", "3,2,1,", {3, 2, 1}},
+        {"placed as new stages", nullptr, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshStart();
+        writeContent({{1, 0, idiomFor(1), "", ""}, {2, 0, idiomFor(2), "", ""}, {3, 0, idiomFor(3), "", ""}});
+        gametest::run(package + "audio/orgin_cn.mp3",
+                      "insert into name values (2.5, 0, '', '" + idiomFor(20) + "', '', '', 1);"
+                      "insert into name values ('2x', 0, '', '" + idiomFor(21) + "', '', '', 1);");
+        gametest::run(package + "audio/explain_cn.mp3",
+                      "insert into explain values ('" + idiomFor(20) + "', '', '');"
+                      "insert into explain values ('" + idiomFor(21) + "', '', '');");
+        if (row.order != nullptr) dir.write("writable/passname.ini", row.order);
+
+        auto manager = loadManager();
+        const std::vector<int> ids = idsOf(*manager);
+        if (!row.ids.empty()) {
+            EXPECT_EQ(ids, row.ids);
+        }
+        EXPECT_EQ(std::multiset<int>(ids.begin(), ids.end()), (std::multiset<int>{1, 2, 3}));
+        for (int i = 0; i < manager->m_total_stage_index; ++i) {
+            if (manager->getStageData(i)->getid() == 2) {
+                EXPECT_EQ(manager->getStageData(i)->m_key1, idiomFor(21));
+            }
+        }
+
+        gametest::Rows stored = gametest::query(package + "audio/orgin_cn.mp3", "select count(*) from name");
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0][0], "5") << "five rows, three stages";
+    }
+}
+
 TEST_F(StageList, EarlierVersionsOrderIsMigrated) {
     struct Row {
         const char* name;
