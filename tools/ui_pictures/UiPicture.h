@@ -43,6 +43,7 @@ struct Screen {
 // One function per screen, each in its own file.
 Screen messageBoxPictures();  // the message box and the waiting dialog
 Screen coinPictures();        // the coin pictures of the shop data
+Screen moreScenePictures();   // the recommended-apps screen
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();
