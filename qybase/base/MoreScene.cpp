@@ -59,7 +59,7 @@ bool MoreScene::init() {
     if (background) {
         background->setAnchorPoint(engine::Point(0, 0));
         background->setPosition(VisibleArea::leftBottom());
-        addChild(background);
+        addChild(background, 0, kBackgroundTag);
     } else {
         engine::log("MoreScene: no background");
     }
@@ -70,7 +70,7 @@ bool MoreScene::init() {
     if (bar) {
         bar->setAnchorPoint(engine::Point(0, 1));
         bar->setPosition(leftTop);
-        addChild(bar);
+        addChild(bar, 0, kTopBarTag);
         barHeight = bar->getImageSize().height;
     } else {
         engine::log("MoreScene: no top bar");

@@ -36,6 +36,8 @@ public:
     static constexpr int kBackMenuTag = 10;
     static constexpr int kBackButtonTag = 11;
     static constexpr int kTitleTag = 12;
+    static constexpr int kBackgroundTag = 13;
+    static constexpr int kTopBarTag = 14;
 
 private:
     void* m_context;

@@ -115,6 +115,14 @@ QYRegisterManager::~QYRegisterManager() {
     m_server_params->release();
 }
 
+#if TOVARINE_TEST_SEAMS
+STRegisterConfInfo* QYRegisterManager::swapRecordForTests(STRegisterConfInfo* record) {
+    STRegisterConfInfo* old = m_record;
+    m_record = record;
+    return old;
+}
+#endif
+
 // Seams over the facade, analytics and the worker's sleep
 
 QYRequestFacts QYRegisterManager::requestFacts() {

@@ -133,6 +133,9 @@ public:
     static void setFactsSourceForTests(FactsSource source);
     static void setEventSinkForTests(EventSink sink);
     static void setSleeperForTests(Sleeper sleeper);
+    // Puts another registration record (or none) in place and gives back the one it replaces,
+    // which the caller then owns.
+    STRegisterConfInfo* swapRecordForTests(STRegisterConfInfo* record);
 #endif
 
 protected:
