@@ -20,11 +20,11 @@ JumpDescLayer* JumpDescLayer::create(const char** words, int count, int interval
 }
 
 bool JumpDescLayer::initWithWords(const char** words, int count, int interval, const char* fontFile) {
-    if (!engine::Layer::init()) return false;
     if (m_labels) {
         engine::log("JumpDescLayer: already has its words");
         return false;
     }
+    if (!engine::Layer::init()) return false;
     if (words == nullptr || count < 0 || fontFile == nullptr) {
         engine::log("JumpDescLayer: no words or no font");
         return false;

@@ -133,13 +133,20 @@ TEST_F(JumpDescLayerTest, RepeatsTheWaveEveryIntervalOnly) {
     }
 }
 
-TEST_F(JumpDescLayerTest, MissingWordsOrFontMakeNoLayer) {
+TEST_F(JumpDescLayerTest, MissingWordsOrFontMakeNoLayerAndASecondInitialisationIsRefused) {
     const char* words[] = {"wo"};
     EXPECT_EQ(JumpDescLayer::create(words, 1, 3, "absent.fnt"), nullptr);
     EXPECT_EQ(JumpDescLayer::create(nullptr, 1, 3, "block.fnt"), nullptr);
     EXPECT_EQ(JumpDescLayer::create(words, -1, 3, "block.fnt"), nullptr);
     EXPECT_EQ(JumpDescLayer::create(words, 1, 3, nullptr), nullptr);
     EXPECT_TRUE(log_.contains("JumpDescLayer: no words or no font"));
+
+    JumpDescLayer* layer = JumpDescLayer::create(words, 1, 3, "block.fnt");
+    ASSERT_NE(layer, nullptr);
+    const char* others[] = {"rd", "w"};
+    EXPECT_FALSE(layer->initWithWords(others, 2, 3, "block.fnt")) << "a second initialisation";
+    EXPECT_EQ(layer->labelCount(), 1);
+    EXPECT_EQ(layer->children().size(), 1u);
 }
 
 }  // namespace
