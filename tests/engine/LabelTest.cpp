@@ -185,11 +185,11 @@ TEST_F(LabelTest, BrokenFontsAndPicturesGiveNull) {
 // block.fnt with one line replaced, written beside a copy of its page picture.
 std::string writeFontVariant(const testsupport::TempDir& dir, const std::string& name, const std::string& from,
                              const std::string& to) {
-    std::string text = testsupport::readAll(testsupport::picturesDir() + "block.fnt");
+    std::string text = testsupport::readAll(testsupport::fixturePicturesDir() + "block.fnt");
     size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
-    dir.write("font_page.png", testsupport::readAll(testsupport::picturesDir() + "font_page.png"));
+    dir.write("font_page.png", testsupport::readAll(testsupport::fixturePicturesDir() + "font_page.png"));
     return dir.write(name, text);
 }
 

@@ -110,7 +110,7 @@ TEST_F(SpriteTest, AnimateFramesStepsThroughFramesAndKeepsOrRestores) {
         s->runAction(action);
         engine::ActionManager::shared().update(0.05f);
         EXPECT_EQ(action->shownFrame(), 0);
-        EXPECT_EQ(s->texture()->path(), testsupport::picturesDir() + "photo_200x100.jpg");
+        EXPECT_EQ(s->texture()->path(), testsupport::fixturePicturesDir() + "photo_200x100.jpg");
         engine::ActionManager::shared().update(0.05f);  // t = 1/3: the second frame
         EXPECT_EQ(action->shownFrame(), 1);
         EXPECT_EQ(s->contentSize(), Size(200, 100));

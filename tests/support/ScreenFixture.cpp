@@ -51,7 +51,7 @@ const std::vector<FrameSize>& screenFrameSizes() {
     return sizes;
 }
 
-std::string picturesDir() { return std::string(TOVARINE_BINARY_DIR) + "/pictures/"; }
+std::string screenPicturesDir() { return std::string(TOVARINE_BINARY_DIR) + "/pictures/"; }
 
 ScreenFixture::ScreenFixture(const FrameSize& frame) : frame_(frame) {
     resetAppContext(TOVARINE_PACKAGE_ROOT, writable_.path());
@@ -145,8 +145,8 @@ bool ScreenFixture::tap(const std::string& query) {
 
 std::string ScreenFixture::writePicture(const std::string& screen, const std::string& state) {
     std::error_code error;
-    std::filesystem::create_directories(picturesDir(), error);
-    const std::string path = picturesDir() + screen + "-" + state + "-" + frame_.name() + ".png";
+    std::filesystem::create_directories(screenPicturesDir(), error);
+    const std::string path = screenPicturesDir() + screen + "-" + state + "-" + frame_.name() + ".png";
     if (!engine::renderFrameTo(path)) {
         ADD_FAILURE() << "no picture of " << screen << " (" << state << ") written to " << path;
         return "";

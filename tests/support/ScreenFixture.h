@@ -40,7 +40,7 @@ struct FrameSize {
 const std::vector<FrameSize>& screenFrameSizes();
 
 // Where the screens' pictures go: build/pictures/.
-std::string picturesDir();
+std::string screenPicturesDir();
 
 class ScreenFixture {
 public:

@@ -15,7 +15,7 @@
 
 namespace testsupport {
 
-inline std::string picturesDir() { return std::string(TOVARINE_SOURCE_DIR) + "/tests/fixtures/pictures/"; }
+inline std::string fixturePicturesDir() { return std::string(TOVARINE_SOURCE_DIR) + "/tests/fixtures/pictures/"; }
 
 class VisualTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
         engine::BitmapFont::resetForTests();
         engine::TextLabel::resetForTests();
         engine::FileUtils::shared().resetForTests();
-        engine::FileUtils::shared().setPackageRoot(picturesDir());
+        engine::FileUtils::shared().setPackageRoot(fixturePicturesDir());
     }
 };
 
