@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PlatformMessageBox.h"
 #include "engine/View.h"
+#include "base/QYMainScene.h"
 #include "base/QYStageManagerBase.h"
 #include "data/QYAdManager.h"
 #include "data/QYNotifyManager.h"
@@ -232,7 +233,7 @@ engine::Scene* GameAppBase::StartGameByMain() { return nullptr; }
 
 void GameAppBase::StartGame(int /*stage*/, bool /*replace*/) {}
 
-engine::Scene* GameAppBase::StartupScene() { return engine::Scene::create(); }
+engine::Scene* GameAppBase::StartupScene() { return QYMainScene::scene(this); }
 
 void GameAppBase::GoShopScene(engine::Node* /*node*/, TABLE_TYPE table, QYShopSceneInterface* /*listener*/) {
     engine::log("GameAppBase: no shop screen in this build for list %d", static_cast<int>(table));

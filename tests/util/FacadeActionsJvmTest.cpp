@@ -142,12 +142,12 @@ TEST_F(ActionsTest, TextsGoOutAsJavaDecodesUtf8) {
     const Row rows[] = {
         {"ASCII", "http://h/a", "http://h/a"},
         {"Chinese", "http://h/成语", "http://h/\\u6210\\u8bed"},
-        {"emoji", "A😀Z", "A\\ud83d\\ude00Z"},
-        {"cut two-byte sequence", "\xC3(", "\\ufffd("},
-        {"overlong NUL", "a\xC0\x80", "a\\ufffd\\ufffd"},
-        {"encoded surrogate", "\xED\xA0\xBD", "\\ufffd"},
-        {"cut four-byte sequence", "\xF0\x9F", "\\ufffd"},
-        {"embedded NUL", std::string("a\0b", 3), "a\\u0000b"},
+        {"emoji", "http://h/A😀Z", "http://h/A\\ud83d\\ude00Z"},
+        {"cut two-byte sequence", "http://h/\xC3(", "http://h/\\ufffd("},
+        {"overlong NUL", "http://h/a\xC0\x80", "http://h/a\\ufffd\\ufffd"},
+        {"encoded surrogate", "http://h/\xED\xA0\xBD", "http://h/\\ufffd"},
+        {"cut four-byte sequence", "http://h/\xF0\x9F", "http://h/\\ufffd"},
+        {"embedded NUL", std::string("http://h/a\0b", 12), "http://h/a\\u0000b"},
     };
     const std::string openUrl = kBridge + "Notify_OpenUrl(" + S + ")I";
     for (const Row& row : rows) {
