@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/AudioPlayer.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
@@ -44,7 +44,7 @@ std::string mainText(const char* key) {
 GameAppBase::GameAppBase()
     : m_game_inited(false), m_main_view(nullptr), m_shop_manager(nullptr), m_stage_manager(nullptr),
       m_shop_scene(nullptr) {
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(static_cast<long>(engine::Clock::nowSeconds()));
     interior::QYLocalizationFileManager::Instance()->setLanguageSource(QYStageLanguageSource::shared());
 }
 
