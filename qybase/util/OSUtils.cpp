@@ -128,8 +128,9 @@ std::string askText(const TextFact& fact) {
     return value;
 }
 
-// Whether the host may open or fetch the URL: a non-empty URL whose scheme is one of the
-// product setting "url.schemes" (comma-separated; "http,https" when not set). Logs a refusal.
+// Whether the host may fetch the URL and open what it downloads: a non-empty URL whose scheme is
+// one of the product setting "url.schemes" (comma-separated; "http,https" when not set). Logs a
+// refusal.
 bool allowedUrl(const std::string& url) {
     std::string schemes = ProductSettings::has("url.schemes") ? ProductSettings::get("url.schemes") : "http,https";
     const size_t colon = url.find(':');
@@ -351,7 +352,6 @@ int OSUtils::gotoDownAppByMarket(const std::string& url, const std::string& titl
 
 void OSUtils::openUrl(const std::string& url) {
     engine::log("OSUtils::OpenUrl surl=%s,sname=%s", url.c_str(), url.c_str());
-    if (!allowedUrl(url)) return;
     JavaStaticCall call(javahost::Notify_OpenUrl);
     jint result = 0;
     if (!call.callInt(result, call.text(url))) {

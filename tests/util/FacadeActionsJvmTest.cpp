@@ -135,7 +135,7 @@ TEST_F(ActionsTest, MissingActionsOnlyLog) {
     }
 }
 
-TEST_F(ActionsTest, HostOpensAndFetchesOnlyUrlsOfTheAllowedSchemes) {
+TEST_F(ActionsTest, HostDownloadsAndOpensOnlyUrlsOfTheAllowedSchemes) {
     struct Row {
         const char* url;
         bool passes;
@@ -145,16 +145,16 @@ TEST_F(ActionsTest, HostOpensAndFetchesOnlyUrlsOfTheAllowedSchemes) {
         {"javascript:alert(1)", false}, {"h/a.apk", false},    {"httpx://h/a.apk", false},
     };
     const std::string downFile = kBridge + "Notify_downFile(" + S + S + S + ")I";
-    const std::string openUrl = kBridge + "Notify_OpenUrl(" + S + ")I";
+    const std::string downApps = kBridge + "Notify_downApps(" + S + S + S + ")I";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.url);
         HostKit::reset();
         log_.clear();
         EXPECT_EQ(OSUtils::gotoDownApp(row.url, "A", "com.x"), 0);
-        OSUtils::openUrl(row.url);
+        OSUtils::gotoDownAppByMarket(row.url, "A", "com.x");
         DeviceUtils::gotoDownApp(row.url, "A", "com.x");
         EXPECT_EQ(HostKit::count(downFile), row.passes ? 2 : 0);
-        EXPECT_EQ(HostKit::count(openUrl), row.passes ? 1 : 0);
+        EXPECT_EQ(HostKit::count(downApps), row.passes ? 1 : 0);
         EXPECT_EQ(countLine(std::string("OSUtils: refused the URL \"") + row.url + "\": its scheme is not allowed"),
                   row.passes ? 0 : 3);
     }
@@ -169,12 +169,12 @@ TEST_F(ActionsTest, TextsGoOutAsJavaDecodesUtf8) {
     const Row rows[] = {
         {"ASCII", "http://h/a", "http://h/a"},
         {"Chinese", "http://h/成语", "http://h/\\u6210\\u8bed"},
-        {"emoji", "http://h/A😀Z", "http://h/A\\ud83d\\ude00Z"},
-        {"cut two-byte sequence", "http://h/\xC3(", "http://h/\\ufffd("},
-        {"overlong NUL", "http://h/a\xC0\x80", "http://h/a\\ufffd\\ufffd"},
-        {"encoded surrogate", "http://h/\xED\xA0\xBD", "http://h/\\ufffd"},
-        {"cut four-byte sequence", "http://h/\xF0\x9F", "http://h/\\ufffd"},
-        {"embedded NUL", std::string("http://h/a\0b", 12), "http://h/a\\u0000b"},
+        {"emoji", "A😀Z", "A\\ud83d\\ude00Z"},
+        {"cut two-byte sequence", "\xC3(", "\\ufffd("},
+        {"overlong NUL", "a\xC0\x80", "a\\ufffd\\ufffd"},
+        {"encoded surrogate", "\xED\xA0\xBD", "\\ufffd"},
+        {"cut four-byte sequence", "\xF0\x9F", "\\ufffd"},
+        {"embedded NUL", std::string("a\0b", 3), "a\\u0000b"},
     };
     const std::string openUrl = kBridge + "Notify_OpenUrl(" + S + ")I";
     for (const Row& row : rows) {
