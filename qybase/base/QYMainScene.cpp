@@ -400,6 +400,7 @@ void QYMainScene::setStartBtnRect(engine::Node* start) {
 
 void QYMainScene::onEnter() {
     QYGameSceneBase::onEnter();
+    engine::log("QYMainScene: the main menu is on the screen");
     // The game pushed from here has been popped again.
     holdStartScene(nullptr);
     if (m_app && m_app->needMainHighestScore()) {
