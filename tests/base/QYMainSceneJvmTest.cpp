@@ -5,6 +5,7 @@
 // item's shrink while pressed; the back key; the click counts the host hears on leaving and on
 // the move to the background; the clouds' drift over ticks and their wrap.
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@
 #include "engine/TouchDispatcher.h"
 #include "support/ScreenFixture.h"
 #include "support/jvm/JvmTest.h"
+#include "data/QYPushAppManager.h"
+#include "engine/ImageIO.h"
+#include "engine/ImageMenuItem.h"
+#include "support/TempDir.h"
 #include "util/QYAudioManager.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/QYImageView.h"
@@ -53,10 +58,12 @@ public:
         if (shopCovers) engine::Director::shared().push(engine::Scene::create());
     }
     bool isOpenHelp() override { return help; }
+    bool showRecommendAppInMain() override { return recommend; }
 
     bool startGives = false;
     bool shopCovers = false;  // the shop pushes a scene over the menu
     bool help = false;
+    bool recommend = false;
     int starts = 0;
     std::vector<int> shops;
 };
@@ -356,6 +363,67 @@ TEST_F(MainMenu, CloudsDriftByTheirStepsAndWrapAtTheSameHeight) {
         scene->updateCloud(cloud, w.dx, false);
         EXPECT_NEAR(cloud->position().x, w.after, 0.01);
         EXPECT_FLOAT_EQ(cloud->position().y, 1234);
+    }
+}
+
+TEST_F(MainMenu, RecommendedAppTakesTheTreesPlaceOnlyWithAnIconThatLoads) {
+    const std::string kDownFile = "AndroidAdManager.Notify_downFile(" + S + S + S + ")I";
+    const std::string kList =
+        "{\"v\":1,\"apps\":[{\"appid\":\"com.tovarine.riddles\",\"title\":\"riddles\","
+        "\"image\":\"http://h/icons/riddles.png\",\"appurl\":\"http://h/apps/riddles.apk\",\"isre\":1}]}";
+    enum Icon { Loads, Broken, None };
+    struct Row {
+        const char* name;
+        Icon icon;
+        bool replaces;
+    } rows[] = {{"an icon that loads", Loads, true}, {"an icon that does not decode", Broken, false},
+                {"no icon", None, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TempDir down;
+        HostKit::answer("QYAndroidDevice.getUserDownDirectory()Ljava/lang/String;", down.path() + "/");
+        launch();
+        app->recommend = true;
+        if (row.icon == Loads) {
+            engine::Image image;
+            image.width = image.height = 60;
+            image.rgba.assign(60 * 60 * 4, 180);
+            ASSERT_TRUE(engine::writeImageFile(down.path() + "/riddles.png", image, engine::ImageFormat::Png));
+        } else if (row.icon == Broken) {
+            std::ofstream(down.path() + "/riddles.png") << "<html>not found</html>";
+        }
+        ASSERT_TRUE(QYPushAppManager::Instance()->parsePushAppList(kList));
+        screen->enter(QYMainScene::scene(app));
+        QYMainScene* scene = menu();
+        ASSERT_NE(scene, nullptr);
+
+        engine::Node* tree = scene->childByTag(QYMainScene::kTreeTag);
+        for (int tag : {QYMainScene::kTreeTag, QYMainScene::kBoardTag, QYMainScene::kMoleTag})
+            EXPECT_EQ(scene->childByTag(tag)->isVisible(), !row.replaces) << tag;
+        engine::Node* icon = nullptr;
+        for (engine::Node* child : scene->childByTag(QYMainScene::kMenuTag)->children())
+            if (child->tag() == engine::Node::kInvalidTag && dynamic_cast<engine::ImageMenuItem*>(child)) icon = child;
+        if (!row.replaces) {
+            EXPECT_EQ(icon, nullptr);
+            screen.reset();
+            continue;
+        }
+        ASSERT_NE(icon, nullptr);
+        EXPECT_FLOAT_EQ(QYImageView::getNodeRect(icon).size.width, 300);
+        EXPECT_EQ(icon->position(), tree->position() - engine::Point(100, 0));
+
+        // The list changes under the menu: the tap takes the shown app as the list has it now.
+        ASSERT_TRUE(QYPushAppManager::Instance()->parsePushAppList(
+            "{\"v\":2,\"apps\":[{\"appid\":\"com.tovarine.other\",\"title\":\"other\",\"image\":\"http://h/o.png\","
+            "\"appurl\":\"http://h/o.apk\",\"isre\":1},{\"appid\":\"com.tovarine.riddles\",\"title\":\"riddles 2\","
+            "\"image\":\"http://h/icons/riddles.png\",\"appurl\":\"https://h/apps/riddles2.apk\",\"isre\":1}]}"));
+        HostKit::clearLog();
+        tapAt(icon);
+        EXPECT_EQ(HostKit::calls(kDownFile),
+                  std::vector<std::string>{kDownFile +
+                                           " [\"https://h/apps/riddles2.apk\",\"riddles 2\",\"com.tovarine.riddles\"] -> 0"});
+        EXPECT_EQ(menu()->clickCounts(), (Counts{{"reco", 1}}));
+        screen.reset();
     }
 }
 
