@@ -15,6 +15,7 @@
 #include "base/QYCloudIconLayer.h"
 #include "base/QYMainScene.h"
 #include "base/VisibleArea.h"
+#include "engine/Application.h"
 #include "engine/AudioPlayer.h"
 #include "engine/BackKeyDispatcher.h"
 #include "engine/Clock.h"
@@ -59,11 +60,17 @@ public:
     }
     bool isOpenHelp() override { return help; }
     bool showRecommendAppInMain() override { return recommend; }
+    // Asked early in the launch, after the engine's reset: the platform the test wants, if any.
+    void addSearchPaths() override {
+        if (platform) engine::Application::setTargetPlatform(platform);
+        GameApp::addSearchPaths();
+    }
 
     bool startGives = false;
     bool shopCovers = false;  // the shop pushes a scene over the menu
     bool help = false;
     bool recommend = false;
+    int platform = 0;
     int starts = 0;
     std::vector<int> shops;
 };
@@ -79,9 +86,10 @@ protected:
         jvm::JvmTest::TearDown();
     }
     // Launches the game with the host's sound switch answered as given.
-    void launch(const std::string& hostSound = "1", bool help = false, bool startGives = false) {
+    void launch(const std::string& hostSound = "1", bool help = false, bool startGives = false, int platform = 0) {
         HostKit::answer(kNeedMusic, hostSound);
         auto product = std::make_unique<MenuApp>();
+        product->platform = platform;
         product->help = help;
         product->startGives = startGives;
         app = product.get();
@@ -363,6 +371,19 @@ TEST_F(MainMenu, CloudsDriftByTheirStepsAndWrapAtTheSameHeight) {
         scene->updateCloud(cloud, w.dx, false);
         EXPECT_NEAR(cloud->position().x, w.after, 0.01);
         EXPECT_FLOAT_EQ(cloud->position().y, 1234);
+    }
+}
+
+TEST_F(MainMenu, SettingsButtonBoxFollowsThePlatform) {
+    struct Row {
+        int platform;  // 3 Android, 4 iPhone
+        float width;
+    } rows[] = {{3, 141}, {4, 183.3f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.platform);
+        launch("1", false, false, row.platform);
+        EXPECT_NEAR(QYImageView::getNodeRect(menuItem(QYMainScene::kSettingsTag)).size.width, row.width, 0.01);
+        screen.reset();
     }
 }
 
