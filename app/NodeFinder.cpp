@@ -25,17 +25,21 @@ bool shown(const Node* node) {
     return true;
 }
 
-// A touch on the node reaches something: the nearest menu item on the way up decides (an
-// enabled item in an enabled menu); without one, any ancestor registered for touches.
+// A touch on the node reaches something: the nearest menu item on the way up takes it when it
+// is enabled in an enabled menu; a disabled one lets it through its menu to whatever takes
+// touches above the menu. Without an item, any ancestor registered for touches.
 bool touchable(Node* node) {
+    Node* from = node;
     for (Node* n = node; n; n = n->parent()) {
         if (auto* item = dynamic_cast<engine::MenuItem*>(n)) {
             auto* menu = dynamic_cast<engine::Menu*>(item->parent());
-            return item->isEnabled() && (!menu || menu->isEnabled());
+            if (item->isEnabled() && (!menu || menu->isEnabled())) return true;
+            from = menu ? menu->parent() : item->parent();
+            break;
         }
     }
     const engine::TouchDispatcher& dispatcher = engine::TouchDispatcher::shared();
-    for (Node* n = node; n; n = n->parent())
+    for (Node* n = from; n; n = n->parent())
         if (dispatcher.isRegistered(n)) return true;
     return false;
 }

@@ -4,7 +4,8 @@
 // bitmap-font or character-atlas) showing exactly TEXT. A node counts when it is on the stage,
 // visible with all its ancestors, has a non-empty box, its centre lies inside the visible area,
 // and it or one of its ancestors takes touches: an enabled menu item, or a node registered with
-// the touch dispatcher (a touch-enabled layer, a dialog). Main thread only.
+// the touch dispatcher (a touch-enabled layer, a dialog); a disabled menu item counts when the
+// touch passes through its menu to such a node. Main thread only.
 
 #include <string>
 #include <vector>

@@ -3,15 +3,16 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/AudioPlayer.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/PlatformMessageBox.h"
 #include "engine/View.h"
+#include "base/QYMainScene.h"
 #include "base/QYStageManagerBase.h"
 #include "data/QYAdManager.h"
 #include "data/QYNotifyManager.h"
@@ -43,7 +44,7 @@ std::string mainText(const char* key) {
 GameAppBase::GameAppBase()
     : m_game_inited(false), m_main_view(nullptr), m_shop_manager(nullptr), m_stage_manager(nullptr),
       m_shop_scene(nullptr) {
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(static_cast<long>(engine::Clock::nowSeconds()));
     interior::QYLocalizationFileManager::Instance()->setLanguageSource(QYStageLanguageSource::shared());
 }
 
@@ -232,7 +233,7 @@ engine::Scene* GameAppBase::StartGameByMain() { return nullptr; }
 
 void GameAppBase::StartGame(int /*stage*/, bool /*replace*/) {}
 
-engine::Scene* GameAppBase::StartupScene() { return engine::Scene::create(); }
+engine::Scene* GameAppBase::StartupScene() { return QYMainScene::scene(this); }
 
 void GameAppBase::GoShopScene(engine::Node* /*node*/, TABLE_TYPE table, QYShopSceneInterface* /*listener*/) {
     engine::log("GameAppBase: no shop screen in this build for list %d", static_cast<int>(table));

@@ -77,7 +77,7 @@ public:
     // Pushes the shop screen for the list; the node and the listener are not used.
     virtual void GoShopScene(engine::Node* node, TABLE_TYPE table, QYShopSceneInterface* listener);
     virtual std::string getShareSDKKey();      // product settings from here to getGameCenterboard
-    virtual engine::Scene* StartupScene();     // the first scene of the launch
+    virtual engine::Scene* StartupScene();     // the first scene of the launch: the main menu
     virtual std::string getweiboKey1();
     virtual std::string getweiboKey2();        // the Weibo app secret: never logged
     virtual std::string getweiboRedirectUri();

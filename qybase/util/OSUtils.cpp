@@ -1,5 +1,6 @@
 #include "util/OSUtils.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 
@@ -10,6 +11,7 @@
 #include "util/CScopeGuard.h"
 #include "util/JavaHost.h"
 #include "util/JavaStaticCall.h"
+#include "util/ProductSettings.h"
 #include "util/Screenshot.h"
 
 namespace {
@@ -126,9 +128,34 @@ std::string askText(const TextFact& fact) {
     return value;
 }
 
+// Whether the host may fetch the URL and open what it downloads: a non-empty URL whose scheme is
+// one of the product setting "url.schemes" (comma-separated; "http,https" when not set). Logs a
+// refusal.
+bool allowedUrl(const std::string& url) {
+    std::string schemes = ProductSettings::has("url.schemes") ? ProductSettings::get("url.schemes") : "http,https";
+    const size_t colon = url.find(':');
+    std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!scheme.empty()) {
+        size_t start = 0;
+        while (start <= schemes.size()) {
+            size_t comma = schemes.find(',', start);
+            if (comma == std::string::npos) comma = schemes.size();
+            std::string allowed = schemes.substr(start, comma - start);
+            while (!allowed.empty() && allowed.front() == ' ') allowed.erase(0, 1);
+            while (!allowed.empty() && allowed.back() == ' ') allowed.pop_back();
+            if (!allowed.empty() && allowed == scheme) return true;
+            start = comma + 1;
+        }
+    }
+    engine::log("OSUtils: refused the URL \"%s\": its scheme is not allowed", url.c_str());
+    return false;
+}
+
 // Both download requests: the same log lines, another bridge method.
 int downloadRequest(const javahost::HostMethod& method, const std::string& url, const std::string& title, const std::string& appid) {
     engine::log("OSUtils::goDownUrlAndOpen surl=%s,sname=%s", url.c_str(), title.c_str());
+    if (!allowedUrl(url)) return 0;
     JavaStaticCall call(method);
     jint result = 0;
     if (!call.callInt(result, call.text(url), call.text(title), call.text(appid))) {

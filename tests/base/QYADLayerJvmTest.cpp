@@ -81,7 +81,8 @@ TEST_F(ScreenAds, BannerFollowsTheScreenOnAndOffTheStage) {
         EXPECT_EQ(adTrace(), row.trace);
         EXPECT_EQ(screen->bannerAdId(), row.banner);
     }
-    EXPECT_TRUE(engine::NotificationCenter::shared().observers("rigister_conf_update").empty());
+    for (const auto& observer : engine::NotificationCenter::shared().observers("rigister_conf_update"))
+        EXPECT_NE(observer.target, keep.get()) << "the screen stopped listening when it left";
 }
 
 TEST_F(ScreenAds, BannerWaitsForTheAdDelay) {

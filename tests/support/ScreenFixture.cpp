@@ -53,11 +53,11 @@ const std::vector<FrameSize>& screenFrameSizes() {
 
 std::string screenPicturesDir() { return std::string(TOVARINE_BINARY_DIR) + "/pictures/"; }
 
-ScreenFixture::ScreenFixture(const FrameSize& frame) : frame_(frame) {
+ScreenFixture::ScreenFixture(const FrameSize& frame, std::unique_ptr<GameAppBase> app) : frame_(frame) {
     resetAppContext(TOVARINE_PACKAGE_ROOT, writable_.path());
     engine::Clock::set(kPictureDay);
     engine::Clock::linkToFrames(true);
-    app_ = std::make_unique<GameApp>();
+    app_ = app ? std::move(app) : std::make_unique<GameApp>();
     interior::QYLocalizationFileManager::Instance()->setLanguageSource(&simplifiedChinese());
     if (!engine::Application::startApplication(app_.get(), frame.width, frame.height))
         ADD_FAILURE() << "the application did not launch at " << frame.name();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "base/GameAppBase.h"
 #include "support/TempDir.h"
 #include "engine/Geometry.h"
 #include "engine/Log.h"
@@ -26,7 +27,6 @@ namespace engine {
 class Node;
 class Scene;
 }
-class GameAppBase;
 
 namespace testsupport {
 
@@ -44,9 +44,9 @@ std::string screenPicturesDir();
 
 class ScreenFixture {
 public:
-    // Launches the game's application object at the frame size; the launch's own first scene
-    // has entered when this returns.
-    explicit ScreenFixture(const FrameSize& frame);
+    // Launches the game's application object (or the given one, a product of the test's) at
+    // the frame size; the launch's own first scene has entered when this returns.
+    explicit ScreenFixture(const FrameSize& frame, std::unique_ptr<GameAppBase> app = nullptr);
     ~ScreenFixture();
     ScreenFixture(const ScreenFixture&) = delete;
     ScreenFixture& operator=(const ScreenFixture&) = delete;

@@ -11,6 +11,7 @@
 #include "engine/jni/JniSupport.h"
 #include "util/DeviceUtils.h"
 #include "util/OSUtils.h"
+#include "util/ProductSettings.h"
 
 namespace facade_test {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(ActionsTest, EachActionMakesItsHostCallWithItsArguments) {
         {"host keeps music off", [] { return std::string(OSUtils::needOpenMusic() ? "true" : "false"); }, needMusic, "0",
          needMusic + " [] -> 0", "false", {"OSUtils::needOpenMusic 得到 0(0)"}},
     };
+    ProductSettings::has("url.schemes");  // read once here, so that its log lines come before the rows
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         HostKit::reset();
@@ -130,6 +132,31 @@ TEST_F(ActionsTest, MissingActionsOnlyLog) {
         row.act();
         EXPECT_EQ(HostKit::count(""), 0);
         EXPECT_EQ(countLine(row.line), 1);
+    }
+}
+
+TEST_F(ActionsTest, HostDownloadsAndOpensOnlyUrlsOfTheAllowedSchemes) {
+    struct Row {
+        const char* url;
+        bool passes;
+    } rows[] = {
+        {"http://h/a.apk", true},   {"https://h/a.apk", true}, {"HTTPS://h/a.apk", true},
+        {"", false},                {"ftp://h/a.apk", false},  {"file:///sdcard/a.apk", false},
+        {"javascript:alert(1)", false}, {"h/a.apk", false},    {"httpx://h/a.apk", false},
+    };
+    const std::string downFile = kBridge + "Notify_downFile(" + S + S + S + ")I";
+    const std::string downApps = kBridge + "Notify_downApps(" + S + S + S + ")I";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.url);
+        HostKit::reset();
+        log_.clear();
+        EXPECT_EQ(OSUtils::gotoDownApp(row.url, "A", "com.x"), 0);
+        OSUtils::gotoDownAppByMarket(row.url, "A", "com.x");
+        DeviceUtils::gotoDownApp(row.url, "A", "com.x");
+        EXPECT_EQ(HostKit::count(downFile), row.passes ? 2 : 0);
+        EXPECT_EQ(HostKit::count(downApps), row.passes ? 1 : 0);
+        EXPECT_EQ(countLine(std::string("OSUtils: refused the URL \"") + row.url + "\": its scheme is not allowed"),
+                  row.passes ? 0 : 3);
     }
 }
 

@@ -4,7 +4,13 @@ namespace uipictures {
 
 std::vector<Screen> catalogue() {
     // A new screen adds its function here and its pictures in a file of its own.
-    return {messageBoxPictures(), coinPictures(), moreScenePictures()};
+    return {
+        messageBoxPictures(),
+        coinPictures(),
+        moreScenePictures(),
+        mainMenuPictures(),
+        guestMessageBoxPictures(),
+    };
 }
 
 const char* pick(Language language, const char* simplified, const char* traditional, const char* english) {

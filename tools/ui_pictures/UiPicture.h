@@ -44,6 +44,8 @@ struct Screen {
 Screen messageBoxPictures();  // the message box and the waiting dialog
 Screen coinPictures();        // the coin pictures of the shop data
 Screen moreScenePictures();   // the recommended-apps screen
+Screen mainMenuPictures();    // the main menu's landscape, buttons and switches
+Screen guestMessageBoxPictures();  // the game's message box
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();
