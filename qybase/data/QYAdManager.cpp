@@ -72,10 +72,8 @@ QYAdManager::QYAdManager()
 QYAdManager::~QYAdManager() {
     delete m_android_manager;
     m_android_manager = nullptr;
-    if (QYShopBaseInterface* delegate = m_purchase_delegate) {
-        m_purchase_delegate = nullptr;
-        delegate->purchaseEnd();
-    }
+    // At exit the purchase listener (a screen) may already be gone: it is dropped, not told.
+    m_purchase_delegate = nullptr;
     clearCloseAction();
 }
 
