@@ -120,11 +120,23 @@ bool ScreenFixture::locate(const std::string& query, engine::Point* centre) {
 
 bool ScreenFixture::press(const std::string& query) {
     if (pressed_) release();
-    if (!locate(query, &pressedAt_)) return false;
+    engine::Point centre;
+    if (!locate(query, &centre)) return false;
+    pressAt(centre);
+    return true;
+}
+
+void ScreenFixture::pressAt(const engine::Point& point) {
+    if (pressed_) release();
+    pressedAt_ = point;
     engine::TouchDispatcher::shared().injectBegan({{kTapPointer, pressedAt_}});
     pressed_ = true;
     stepFrames(1);
-    return true;
+}
+
+void ScreenFixture::tapAt(const engine::Point& point) {
+    pressAt(point);
+    release();
 }
 
 void ScreenFixture::release() {

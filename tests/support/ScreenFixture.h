@@ -72,6 +72,10 @@ public:
     bool press(const std::string& query);
     // The touch of press ends where it began and a frame is stepped.
     void release();
+    // The same at a point in design coordinates, for places no label or tag names (a slot of a
+    // table row, a spot between buttons).
+    void pressAt(const engine::Point& point);
+    void tapAt(const engine::Point& point);
     // The centre of that node in design coordinates, without tapping; false as for tap.
     bool locate(const std::string& query, engine::Point* centre);
 

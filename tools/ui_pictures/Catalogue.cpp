@@ -10,6 +10,9 @@ std::vector<Screen> catalogue() {
         moreScenePictures(),
         mainMenuPictures(),
         guestMessageBoxPictures(),
+        stagePictures(),
+        loePictures(),
+        milestonePictures(),
     };
 }
 

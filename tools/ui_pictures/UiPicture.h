@@ -46,6 +46,9 @@ Screen coinPictures();        // the coin pictures of the shop data
 Screen moreScenePictures();   // the recommended-apps screen
 Screen mainMenuPictures();    // the main menu's landscape, buttons and switches
 Screen guestMessageBoxPictures();  // the game's message box
+Screen stagePictures();       // the level select's stage map
+Screen loePictures();         // the daily login reward panel
+Screen milestonePictures();   // the milestone screen
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();
