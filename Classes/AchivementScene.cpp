@@ -12,8 +12,10 @@
 #include "engine/NinePatchSprite.h"
 #include "engine/TextLabel.h"
 #include "util/OSUtilsUmeng.h"
+#include "util/CheckedFormat.h"
 #include "util/QYAudioManager.h"
 #include "util/QYImageView.h"
+#include "util/QYLocalizationFileManager.h"
 #include "util/QYMainFileManager.h"
 #include "util/Utils.h"
 
@@ -40,6 +42,34 @@ engine::Scene* AchivementScene::scene(const std::string& caption, int minutes, i
     scene->addChild(layer);
     return scene;
 }
+
+int AchivementScene::milestoneAfter(int stage, int stageCount) {
+    const int level = stage + 1;
+    if (stage < 0 || level >= stageCount || level % 30 != 0) return 0;
+    return level;
+}
+
+namespace {
+
+engine::Scene* sceneWithCaption(const std::string& caption) {
+    GameAppBase* app = GameAppBase::sharedApp();
+    QYStageManagerBase* stages = app ? app->getStageManager() : nullptr;
+    const int minutes = stages ? stages->getPlayedTime() / 60 : 0;
+    const int shares = stages ? stages->getShareTimes() : 0;
+    return AchivementScene::scene(caption, minutes, shares);
+}
+
+std::string gameText(const char* key) {
+    return interior::QYLocalizationFileManager::Instance()->localizedStringForKey(key, "", "");
+}
+
+}  // namespace
+
+engine::Scene* AchivementScene::milestoneScene(int level) {
+    return sceneWithCaption(checkedFormat(gameText("passlevel"), {level}));
+}
+
+engine::Scene* AchivementScene::allPassedScene() { return sceneWithCaption(gameText("pass")); }
 
 AchivementScene* AchivementScene::create() {
     auto* layer = new AchivementScene();

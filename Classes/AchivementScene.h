@@ -5,8 +5,8 @@
 // and a back button. Sharing sends a screenshot to WeChat and leaves the screen; back and the back
 // key leave it too. No banner. Main thread only.
 //
-// The game screen calls AchivementScene::scene(caption, played minutes, shares) and pushes the
-// scene (a milestone) or replaces itself with it (every level passed).
+// The game screen asks milestoneAfter(stage) once a stage is passed and pushes milestoneScene(n)
+// when it answers n > 0; when every level is passed it replaces itself with allPassedScene().
 #include <string>
 #include "base/QYADLayer.h"
 
@@ -19,6 +19,13 @@ public:
     // A new scene holding the screen with the values shown; null (and a log line) on failure.
     static engine::Scene* scene(const std::string& caption, int minutes, int shares);
     static AchivementScene* create();  // autoreleased; null on failure
+    // The level number to celebrate after passing the stage (every 30th of the list, not the last
+    // one, which leads to the all-passed screen), or 0.
+    static int milestoneAfter(int stage, int stageCount);
+    // The scenes with the game's captions ("passlevel" with the level, "pass"), the played
+    // minutes and the share count of the stage store.
+    static engine::Scene* milestoneScene(int level);
+    static engine::Scene* allPassedScene();
 
     bool init() override;
     // The caption, and the time as days, hours and minutes (a negative time shows as 0); the
