@@ -152,7 +152,13 @@ std::string AchivementScene::playedTimeText(int minutes) {
 }
 
 void AchivementScene::setInfo(const std::string& caption, int minutes, int /*shares*/) {
-    if (engine::TextLabel* label = labelOf(this, kCaptionTag)) label->setString(caption);
+    if (engine::TextLabel* label = labelOf(this, kCaptionTag)) {
+        label->setString(caption);
+        // A long caption is shrunk to the screen's width rather than cut off at its edges.
+        const float room = static_cast<float>(VisibleArea::getWidth()) * 0.94f;
+        const float width = label->contentSize().width;
+        label->setScale(width > room ? room / width : 1.0f);
+    }
     const std::string text = playedTimeText(minutes);
     if (engine::TextLabel* label = labelOf(this, kTimeTag)) label->setString(text);
     engine::log("str:%s", text.c_str());

@@ -10,6 +10,7 @@
 #include "AchivementScene.h"
 #include "base/GameAppBase.h"
 #include "base/QYStageManagerBase.h"
+#include "base/VisibleArea.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -81,6 +82,10 @@ TEST(AchivementSceneTest, CaptionsAndTimeFromTheGame) {
     engine::Scene* milestone = AchivementScene::milestoneScene(30);
     ASSERT_NE(milestone, nullptr);
     EXPECT_EQ(labelText(milestone, AchivementScene::kCaptionTag), "恭喜你通过了第30关！");
+    // The long caption is shrunk to fit across the screen; the short default is not.
+    auto* caption = milestone->children().front()->childByTag(AchivementScene::kCaptionTag);
+    EXPECT_LE(caption->contentSize().width * caption->scaleX(), VisibleArea::getWidth());
+    EXPECT_FLOAT_EQ(defaults->children().front()->childByTag(AchivementScene::kCaptionTag)->scaleX(), 1.0f);
     EXPECT_EQ(labelText(milestone, AchivementScene::kTimeTag), "你总共用了：0天0小时0分钟");
 
     engine::Scene* allPassed = AchivementScene::allPassedScene();

@@ -40,7 +40,7 @@ void drawMilestoneBackground(cairo_t* cr, double width, double height, Language)
         cairo_fill(cr);
     }
     paint::emoji(cr, "🎉", 150, 260, 170, -15);
-    paint::emoji(cr, "🎊", width - 160, 270, 170, 15);
+    paint::emoji(cr, "🎉", width - 160, 270, 170, 15, true);
     paint::emoji(cr, "🏆", width / 2, height - 220, 240);
     paint::emoji(cr, "⭐", 220, height - 180, 120);
     paint::emoji(cr, "⭐", width - 220, height - 180, 120);
@@ -48,9 +48,9 @@ void drawMilestoneBackground(cairo_t* cr, double width, double height, Language)
 
 void drawTimePanel(cairo_t* cr, double width, double height, Language) {
     paint::PanelStyle style;
-    style.faceTop = Colour::hex(0xfff8e1, 0.95);
-    style.faceBottom = Colour::hex(0xffe0b2, 0.95);
-    style.rim = Colour::hex(0xbf360c);
+    style.faceTop = Colour::hex(0x311b92, 0.9);
+    style.faceBottom = Colour::hex(0x1a0f4f, 0.9);
+    style.rim = Colour::hex(0x8d6e00);
     style.radius = 50;
     style.studs = false;
     paint::panel(cr, Box{8, 6, width - 16, height - 20}, style);

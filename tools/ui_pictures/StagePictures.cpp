@@ -74,15 +74,10 @@ void drawStageMap(cairo_t* cr, double width, double height, Language) {
             fillEllipse(cr, x - r * 0.3, y - r * 0.3, r * 0.5, r * 0.3, tone.lighter(0.3).withAlpha(0.5));
         }
     }
-    // The grass edge hangs over the first band.
-    for (int i = 0; i < 64; ++i) {
-        const double x = i * width / 63;
-        cairo_move_to(cr, x - 14, kGround);
-        cairo_line_to(cr, x + 2, kGround + 18 + std::fabs(scatter(i, 11)) * 14);
-        cairo_line_to(cr, x + 14, kGround);
-    }
-    paint::setColour(cr, Colour::hex(0x558b2f));
-    cairo_fill(cr);
+    // The meadow ends in a band of turned earth; every stage band starts clean, as they repeat.
+    cairo_rectangle(cr, 0, kGround - 16, width, 16);
+    paint::fillVertical(cr, kGround - 16, kGround, Colour::hex(0x6b8e23), Colour::hex(0x8d5a2b));
+    cairo_new_path(cr);
 }
 
 // The hole: a dark pit in a ring of loose, lighter earth; the tunnel joins it from below or above.
