@@ -277,6 +277,15 @@ TEST(QYStageSceneTest, TapOnEachKindOfSlot) {
     }
 }
 
+// The play run chooses an earlier stage by the number it shows, as a player reads it.
+TEST(QYStageSceneTest, EarlierStageChosenByItsNumber) {
+    ScreenFixture screen(kPhone);
+    setStages(screen, 100, 2, 2);
+    openOverScene(screen, 2);
+    EXPECT_TRUE(screen.tap("1"));
+    EXPECT_EQ(screen.app()->getStageManager()->m_playing_stage_index, 0);
+}
+
 TEST(QYStageSceneTest, BackButtonAndBackKeyLeave) {
     ScreenFixture screen(kPhone);
     setStages(screen, 100, 5, 5);
