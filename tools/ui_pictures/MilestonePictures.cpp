@@ -70,19 +70,7 @@ void drawWechatPressed(cairo_t* cr, double width, double height, Language) { dra
 
 // A round button with a white arrow pointing back.
 void drawBack(cairo_t* cr, double width, double height, bool pressed) {
-    const Box face{6, 4, width - 12, height - 10};
-    paint::button(cr, face, Colour::hex(0xff7043), pressed);
-    const double cx = face.cx(), cy = face.y + face.h * (pressed ? 0.5 : 0.45), s = face.w * 0.24;
-    cairo_move_to(cr, cx - s, cy);
-    cairo_line_to(cr, cx, cy - s);
-    cairo_line_to(cr, cx, cy - s * 0.45);
-    cairo_line_to(cr, cx + s, cy - s * 0.45);
-    cairo_line_to(cr, cx + s, cy + s * 0.45);
-    cairo_line_to(cr, cx, cy + s * 0.45);
-    cairo_line_to(cr, cx, cy + s);
-    cairo_close_path(cr);
-    paint::setColour(cr, Colour::hex(0xffffff));
-    cairo_fill(cr);
+    paint::backButton(cr, Box{6, 4, width - 12, height - 10}, Colour::hex(0xff7043), pressed);
 }
 
 void drawBackNormal(cairo_t* cr, double width, double height, Language) { drawBack(cr, width, height, false); }

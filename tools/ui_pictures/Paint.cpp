@@ -334,6 +334,24 @@ void cross(cairo_t* cr, double cx, double cy, double size, double thickness, con
     cairo_restore(cr);
 }
 
+void backButton(cairo_t* cr, const Box& box, const Colour& face, bool pressed) {
+    button(cr, box, face, pressed);
+    const double cx = box.cx(), cy = box.y + box.h * (pressed ? 0.5 : 0.45), s = box.w * 0.25;
+    cairo_move_to(cr, cx - s, cy);
+    cairo_line_to(cr, cx, cy - s);
+    cairo_line_to(cr, cx, cy - s * 0.45);
+    cairo_line_to(cr, cx + s, cy - s * 0.45);
+    cairo_line_to(cr, cx + s, cy + s * 0.45);
+    cairo_line_to(cr, cx, cy + s * 0.45);
+    cairo_line_to(cr, cx, cy + s);
+    cairo_close_path(cr);
+    setColour(cr, Colour::hex(0xffffff));
+    cairo_fill_preserve(cr);
+    setColour(cr, face.darker(0.45));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
 void spinner(cairo_t* cr, double cx, double cy, double radius, int spokes, const Colour& colour) {
     cairo_save(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);

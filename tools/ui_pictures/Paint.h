@@ -62,6 +62,9 @@ void coin(cairo_t* cr, double cx, double cy, double radius, const std::string& m
 // A cross of two rounded bars, drawn with a dark outline under it.
 void cross(cairo_t* cr, double cx, double cy, double size, double thickness, const Colour& colour);
 
+// A round glossy button (button()) with a white arrow pointing left: the way back.
+void backButton(cairo_t* cr, const Box& box, const Colour& face, bool pressed);
+
 // A ring of `spokes` rounded bars fading out clockwise: a waiting indicator.
 void spinner(cairo_t* cr, double cx, double cy, double radius, int spokes, const Colour& colour);
 

@@ -203,22 +203,7 @@ void drawGroundSign(cairo_t* cr, double width, double height, Language) {
 
 // A round orange button with a white arrow pointing back.
 void drawStageBack(cairo_t* cr, double width, double height, Language) {
-    const Box face{6, 4, width - 12, height - 10};
-    paint::button(cr, face, Colour::hex(0xfb8c00), false);
-    const double cx = face.cx(), cy = face.y + face.h * 0.45, s = face.w * 0.26;
-    cairo_move_to(cr, cx - s, cy);
-    cairo_line_to(cr, cx, cy - s);
-    cairo_line_to(cr, cx, cy - s * 0.45);
-    cairo_line_to(cr, cx + s, cy - s * 0.45);
-    cairo_line_to(cr, cx + s, cy + s * 0.45);
-    cairo_line_to(cr, cx, cy + s * 0.45);
-    cairo_line_to(cr, cx, cy + s);
-    cairo_close_path(cr);
-    paint::setColour(cr, Colour::hex(0xffffff));
-    cairo_fill_preserve(cr);
-    paint::setColour(cr, Colour::hex(0x8d4a00));
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
+    paint::backButton(cr, Box{6, 4, width - 12, height - 10}, Colour::hex(0xfb8c00), false);
 }
 
 // The digits 0 to 9, one to a cell of 94 x 146.
