@@ -5,6 +5,7 @@
 #include "base/GameAppBase.h"
 #include "base/QYMessageBox.h"
 #include "base/QYStageManagerBase.h"
+#include "base/QYStageScene.h"
 #include "base/QYStagePassInfo.h"
 #include "base/VisibleArea.h"
 #include "data/QYAdManager.h"
@@ -170,8 +171,10 @@ void QYGameSceneBase::backmain(engine::Node* /*sender*/) {
         engine::Director::shared().pop();
         return;
     }
-    // The level select comes with its own screen; until then the way back stays on this one.
-    engine::log("QYGameSceneBase::backmain: no level select in this build");
+    engine::Scene* stages = QYStageScene::scene();
+    if (stages == nullptr) return;  // logged; the screen stays
+    engine::log("StartGameByMain click retain %p", static_cast<void*>(stages));
+    engine::Director::shared().replace(stages);
 }
 
 void QYGameSceneBase::NoEnoughGoldCoin() {

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/PlatformMessageBox.h"
+#include "TestGameScene.h"
 #include "support/ScreenFixture.h"
 #include "util/QYImageView.h"
 
@@ -284,6 +285,24 @@ TEST(QYStageSceneTest, EarlierStageChosenByItsNumber) {
     openOverScene(screen, 2);
     EXPECT_TRUE(screen.tap("1"));
     EXPECT_EQ(screen.app()->getStageManager()->m_playing_stage_index, 0);
+}
+
+// The game screen's way back replaces it with the level select (the game offers stages).
+TEST(QYStageSceneTest, GameScreensWayBackOpensTheLevelSelect) {
+    ScreenFixture screen(kPhone);
+    setStages(screen, 100, 5, 5);
+    engine::Scene* game = engine::Scene::create();
+    TestGameScene* gameScreen = TestGameScene::create(5);
+    game->addChild(gameScreen);
+    screen.enter(game);
+    const size_t depth = engine::Director::shared().sceneStack().size();
+    gameScreen->backmain(nullptr);
+    screen.stepFrames(2);
+    engine::Scene* running = screen.runningScene();
+    ASSERT_NE(running, game);
+    ASSERT_FALSE(running->children().empty());
+    EXPECT_NE(dynamic_cast<QYStageScene*>(running->children().front()), nullptr);
+    EXPECT_EQ(engine::Director::shared().sceneStack().size(), depth) << "replaced, not pushed";
 }
 
 TEST(QYStageSceneTest, BackButtonAndBackKeyLeave) {

@@ -94,12 +94,13 @@ void drawHoleWith(cairo_t* cr, double width, double height, int tunnel) {
         paint::setColour(cr, Colour::hex(0x2a1808));
         cairo_fill(cr);
     }
-    fillEllipse(cr, cx, cy + 6, 128, 104, Colour::hex(0xc08a55));
-    fillEllipse(cr, cx, cy, 120, 96, Colour::hex(0xd7a56e));
-    ellipse(cr, cx, cy + 4, 94, 72);
-    paint::fillVertical(cr, cy - 72, cy + 76, Colour::hex(0x1c0f05), Colour::hex(0x4a2c12));
+    // The pit is wide enough for a three-digit stage number.
+    fillEllipse(cr, cx, cy + 6, 152, 118, Colour::hex(0xc08a55));
+    fillEllipse(cr, cx, cy, 144, 110, Colour::hex(0xd7a56e));
+    ellipse(cr, cx, cy + 4, 122, 88);
+    paint::fillVertical(cr, cy - 88, cy + 92, Colour::hex(0x1c0f05), Colour::hex(0x4a2c12));
     cairo_new_path(cr);
-    fillEllipse(cr, cx, cy - 40, 66, 16, Colour::hex(0x000000, 0.35));
+    fillEllipse(cr, cx, cy - 52, 88, 18, Colour::hex(0x000000, 0.35));
 }
 
 void drawHole(cairo_t* cr, double width, double height, Language) { drawHoleWith(cr, width, height, 0); }
@@ -235,7 +236,7 @@ Screen stagePictures() {
                 {"stage_hole.png", Lookup::ResourcePath, 380, 380, false, drawHole},
                 {"stage_hole_down.png", Lookup::ResourcePath, 380, 380, false, drawHoleDown},
                 {"stage_hole_up.png", Lookup::ResourcePath, 380, 380, false, drawHoleUp},
-                {"stage_road.png", Lookup::ResourcePath, 176, 64, false, drawRoad},
+                {"stage_road.png", Lookup::ResourcePath, 112, 64, false, drawRoad},
                 {"mole.png", Lookup::ResourcePath, 192, 272, false, drawMole},
                 {"stage_star1.png", Lookup::ResourcePath, 244, 76, false, drawStar1},
                 {"stage_star2.png", Lookup::ResourcePath, 244, 76, false, drawStar2},
