@@ -92,12 +92,17 @@ bool AchivementScene::init() {
     }
 
     engine::TextLabel* invitation = engine::TextLabel::create(kInvitation, "Heiti SC", 90);
+    engine::TextLabel* caption = engine::TextLabel::create("", "Heiti SC", 195);
+    engine::TextLabel* time = engine::TextLabel::create("", "Heiti SC", 80);
+    if (!invitation || !caption || !time) {
+        engine::log("AchivementScene: no labels");
+        return false;
+    }
     invitation->setAnchorPoint(engine::Point(0.5f, 0.5f));
     invitation->setPosition(VisibleArea::center() + engine::Point(0, static_cast<float>(-50 * h / 2048)));
     addChild(invitation);
     invitation->setVisible(Utils::isFriendsCircleSupported());
 
-    engine::TextLabel* caption = engine::TextLabel::create("", "Heiti SC", 195);
     caption->setAnchorPoint(engine::Point(0.5f, 0.5f));
     caption->setPosition(VisibleArea::top() - engine::Point(0, 380));
     addChild(caption, 0, kCaptionTag);
@@ -113,7 +118,6 @@ bool AchivementScene::init() {
         addChild(panel);
     }
 
-    engine::TextLabel* time = engine::TextLabel::create("", "Heiti SC", 80);
     time->setAnchorPoint(engine::Point(0.5f, 0.5f));
     time->setPosition(panelPosition);
     addChild(time, 0, kTimeTag);

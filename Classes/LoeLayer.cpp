@@ -107,17 +107,19 @@ void LoeLayer::setDayInfo(const engine::Point& point, int day, int coins, bool r
 
     char text[20];
     std::snprintf(text, sizeof text, "第%d天", day);
-    engine::TextLabel* dayLabel = engine::TextLabel::create(text, "Heiti SC", 60);
-    dayLabel->setAnchorPoint(engine::Point(0.5f, 1));
-    dayLabel->setPosition(point - engine::Point(0, height * 23 / 251));
-    container->addChild(dayLabel);
+    if (engine::TextLabel* dayLabel = engine::TextLabel::create(text, "Heiti SC", 60)) {
+        dayLabel->setAnchorPoint(engine::Point(0.5f, 1));
+        dayLabel->setPosition(point - engine::Point(0, height * 23 / 251));
+        container->addChild(dayLabel);
+    }
 
     std::snprintf(text, sizeof text, "%d", coins);
-    engine::TextLabel* coinLabel = engine::TextLabel::create(text, "Heiti SC", 90);
-    coinLabel->setAnchorPoint(engine::Point(0.5f, 1));
-    coinLabel->setPosition(point - engine::Point(0, height + 25));
-    coinLabel->setColor(colour);
-    container->addChild(coinLabel);
+    if (engine::TextLabel* coinLabel = engine::TextLabel::create(text, "Heiti SC", 90)) {
+        coinLabel->setAnchorPoint(engine::Point(0.5f, 1));
+        coinLabel->setPosition(point - engine::Point(0, height + 25));
+        coinLabel->setColor(colour);
+        container->addChild(coinLabel);
+    }
 }
 
 void LoeLayer::onDraw(engine::RefCounted*) {
