@@ -3,9 +3,9 @@
 // turn), the holes (fitted into 380 x 380; the down and up holes carry the tunnel to the row
 // below and from the row above, whose holes are 350 units away), the tunnel piece between two
 // holes of a row (at its own size, centred on the slot's left edge, 360 units from hole to hole),
-// the mole on the open stage (fitted into 96 x 135; the main menu shows it at its own size), the
-// stars of a passed stage (fitted into 244 x 77), the ground sign, the back button, and the two
+// the stars of a passed stage (fitted into 244 x 77), the ground sign, the back button, and the two
 // digit atlases (the characters 0 to 9 in cells of 94 x 146: the plain one and the passed one).
+// The mole on the open stage is the main menu's ("mole.png", MainMenuPictures.cpp).
 
 #include <cairo.h>
 
@@ -114,36 +114,6 @@ void drawRoad(cairo_t* cr, double width, double height, Language) {
     cairo_new_path(cr);
 }
 
-// A brown mole in a miner's helmet, standing upright, with a pink nose and digging claws.
-void drawMole(cairo_t* cr, double width, double height, Language) {
-    const double cx = width / 2;
-    const Colour fur = Colour::hex(0x6d4c41);
-    ellipse(cr, cx, height * 0.62, width * 0.42, height * 0.36);
-    paint::fillVertical(cr, height * 0.26, height * 0.98, fur.lighter(0.2), fur.darker(0.2));
-    cairo_new_path(cr);
-    fillEllipse(cr, cx, height * 0.7, width * 0.26, height * 0.22, Colour::hex(0xbcaaa4));
-    // Helmet with its lamp.
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, height * 0.33, width * 0.40, M_PI, 2 * M_PI);
-    cairo_close_path(cr);
-    paint::setColour(cr, Colour::hex(0xfbc02d));
-    cairo_fill(cr);
-    cairo_rectangle(cr, cx - width * 0.46, height * 0.31, width * 0.92, height * 0.04);
-    paint::setColour(cr, Colour::hex(0xf57f17));
-    cairo_fill(cr);
-    fillEllipse(cr, cx, height * 0.2, width * 0.11, width * 0.11, Colour::hex(0xfff9c4));
-    // Eyes, nose, teeth.
-    fillEllipse(cr, cx - width * 0.14, height * 0.42, width * 0.05, width * 0.05, Colour::hex(0x111111));
-    fillEllipse(cr, cx + width * 0.14, height * 0.42, width * 0.05, width * 0.05, Colour::hex(0x111111));
-    fillEllipse(cr, cx, height * 0.5, width * 0.11, width * 0.08, Colour::hex(0xf48fb1));
-    cairo_rectangle(cr, cx - width * 0.05, height * 0.54, width * 0.1, height * 0.04);
-    paint::setColour(cr, Colour::hex(0xffffff));
-    cairo_fill(cr);
-    // Claws.
-    fillEllipse(cr, cx - width * 0.38, height * 0.66, width * 0.12, width * 0.09, Colour::hex(0xf8bbd0));
-    fillEllipse(cr, cx + width * 0.38, height * 0.66, width * 0.12, width * 0.09, Colour::hex(0xf8bbd0));
-}
-
 void starPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
     for (int i = 0; i < 10; ++i) {
         const double angle = -M_PI / 2 + i * M_PI / 5;
@@ -237,7 +207,6 @@ Screen stagePictures() {
                 {"stage_hole_down.png", Lookup::ResourcePath, 380, 380, false, drawHoleDown},
                 {"stage_hole_up.png", Lookup::ResourcePath, 380, 380, false, drawHoleUp},
                 {"stage_road.png", Lookup::ResourcePath, 112, 64, false, drawRoad},
-                {"mole.png", Lookup::ResourcePath, 192, 272, false, drawMole},
                 {"stage_star1.png", Lookup::ResourcePath, 244, 76, false, drawStar1},
                 {"stage_star2.png", Lookup::ResourcePath, 244, 76, false, drawStar2},
                 {"stage_star3.png", Lookup::ResourcePath, 244, 76, false, drawStar3},
