@@ -10,6 +10,7 @@ std::vector<Screen> catalogue() {
         moreScenePictures(),
         mainMenuPictures(),
         guestMessageBoxPictures(),
+        shopPictures(),
     };
 }
 

@@ -46,6 +46,7 @@ Screen coinPictures();        // the coin pictures of the shop data
 Screen moreScenePictures();   // the recommended-apps screen
 Screen mainMenuPictures();    // the main menu's landscape, buttons and switches
 Screen guestMessageBoxPictures();  // the game's message box
+Screen shopPictures();        // the shop screen and its rows
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();

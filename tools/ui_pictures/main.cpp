@@ -70,7 +70,9 @@ bool writePicture(const UiPicture& picture, const DeviceClass& device, const Var
     const char* folder = picture.lookup == Lookup::ResourcePath ? device.resourceDirectory : device.searchFolder;
     const std::filesystem::path target = root / folder / withSuffix(picture.name, variant.suffix);
     std::string error;
-    if (!engine::writeImageFile(target.string(), image, engine::ImageFormat::Png, 90, &error)) {
+    const bool jpeg = target.extension() == ".jpg";
+    if (!engine::writeImageFile(target.string(), image, jpeg ? engine::ImageFormat::Jpeg : engine::ImageFormat::Png, 90,
+                                &error)) {
         engine::logTag(kTag, "cannot write %s: %s", target.c_str(), error.c_str());
         return false;
     }
