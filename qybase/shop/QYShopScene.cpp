@@ -671,6 +671,7 @@ void QYShopScene::showAll(engine::Node* node) {
 
 void QYShopScene::purchaseViewUpdate(const std::string& key) {
     QYShopManagerBase* shop = shopManager();
+    engine::log("QYShopScene::purchaseViewUpdate coins=%d key=%s", shop ? shop->get_coin_num() : 0, key.c_str());
     if (engine::Node* counters = childByTag(kToolCountersTag)) {
         const int toolCount = shop ? shop->getToolsCount() : 0;
         for (int i = 0; i < toolCount; ++i) {
