@@ -1,11 +1,16 @@
 // The shop at every frame size: each of its lists as the player opens it (the coin packs and the
-// tasks; the game sells no tools) and the waiting dialog over the list while a payment is under way.
+// tasks of the game; the tools of a variant of the game that sells both of the base's tools) and
+// the waiting dialog over the list while a payment is under way.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "GameApp.h"
+#include "QYShopManager.h"
+#include "ShopScreen.h"
 #include "base/GameAppBase.h"
-#include "engine/Director.h"
-#include "engine/Layer.h"
+#include "engine/Values.h"
 #include "shop/QYShopManagerBase.h"
 #include "shop/QYShopScene.h"
 #include "support/PictureCheck.h"
@@ -17,20 +22,13 @@ namespace {
 using testsupport::FrameSize;
 using testsupport::ScreenFixture;
 
-QYShopScene* openShop(ScreenFixture& screen, TABLE_TYPE type) {
-    screen.app()->GoShopScene(nullptr, type, nullptr);
-    screen.step(0.5);
-    engine::Scene* running = screen.runningScene();
-    return running ? dynamic_cast<QYShopScene*>(running->children().empty() ? nullptr : running->children()[0])
-                   : nullptr;
-}
-
 TEST(ShopPictureTest, EveryListAtEveryFrameSize) {
     for (const FrameSize& frame : testsupport::screenFrameSizes()) {
         SCOPED_TRACE(frame.name());
         ScreenFixture screen(frame);
         QYShopScene* shop = openShop(screen, static_cast<TABLE_TYPE>(-1));
         ASSERT_NE(shop, nullptr);
+        screen.step(0.4);  // the tabs' change of places
         ASSERT_EQ(shop->currentList(), TABLE_GOLDS);
         EXPECT_PICTURE_MATCHES(screen.writePicture("shop", "coins-tab"));
 
@@ -43,6 +41,38 @@ TEST(ShopPictureTest, EveryListAtEveryFrameSize) {
         screen.step(0.2);
         EXPECT_PICTURE_MATCHES(screen.writePicture("shop", "waiting"));
         shop->dissMissWaitLayer();
+    }
+}
+
+// The game with both of the base's tools on sale.
+class ToolShopManager : public QYShopManager {
+public:
+    engine::Array* initToolsInfoKeysArray() override {
+        engine::Array* keys = engine::Array::create();
+        for (const char* key : {"wangyj", "shijian"}) keys->add(engine::String::create(key));
+        return keys;
+    }
+};
+
+class ToolShopApp : public GameApp {
+public:
+    QYShopManagerBase* createShopManager() override {
+        auto* shop = new ToolShopManager;
+        shop->autorelease();
+        return shop;
+    }
+};
+
+TEST(ShopPictureTest, TheToolsOfAProductThatSellsThem) {
+    for (const FrameSize& frame : testsupport::screenFrameSizes()) {
+        SCOPED_TRACE(frame.name());
+        ScreenFixture screen(frame, std::make_unique<ToolShopApp>());
+        QYShopScene* shop = openShop(screen, TABLE_TOOLS);
+        ASSERT_NE(shop, nullptr);
+        screen.step(0.4);
+        ASSERT_EQ(shop->currentList(), TABLE_TOOLS);
+        ASSERT_EQ(screen.app()->getShopManager()->getToolsCount(), 2);
+        EXPECT_PICTURE_MATCHES(screen.writePicture("shop", "tools-tab"));
     }
 }
 
