@@ -283,6 +283,12 @@ TEST_F(ShopSceneTest, ATaskThatCanBeDoneAgainNeverShowsTheStamp) {
     EXPECT_EQ(cell->textShown(), "答问卷");
 }
 
+TEST_F(ShopSceneTest, TheReviewTaskOpensTheStoresReviewPageOfTheApp) {
+    EXPECT_EQ(QYTaskCell::reviewLink(123456),
+              "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews"
+              "?type=Purple+Software&id=123456");
+}
+
 TEST_F(ShopSceneTest, EachPurchaseOutcomeTellsThePlayerItsOwnWay) {
     QYShopScene* shop = open(TABLE_GOLDS);
     ASSERT_NE(shop, nullptr);
