@@ -240,7 +240,7 @@ void QYShopScene::onInitViews(TABLE_TYPE type) {
         barW = tabBar->getImageSize().width;
     }
 
-    struct TabSpec {
+    struct TabPlace {
         TABLE_TYPE type;
         const char* picture;
         std::string text;
@@ -248,7 +248,7 @@ void QYShopScene::onInitViews(TABLE_TYPE type) {
         engine::Point position;
         bool released;
     };
-    const TabSpec specs[] = {
+    const TabPlace places[] = {
         {TABLE_TOOLS, "shop_button_open.png", mainText("shore_tool"), engine::Point(0, 0),
          bar + engine::Point(100, 0), false},
         {TABLE_GOLDS, "shop_button_close.png", coinName(), engine::Point(0.5f, 0), bar + engine::Point(barW / 2, 0),
@@ -256,17 +256,17 @@ void QYShopScene::onInitViews(TABLE_TYPE type) {
         {TABLE_TASKS, "shop_button_close.png", mainText("store_task"), engine::Point(1, 0),
          bar + engine::Point(barW - 100, 0), true},
     };
-    for (const TabSpec& spec : specs) {
-        QYButtonView* tab = QYButtonView::create(resourcePath(spec.picture), spec.text, kFont, 65);
+    for (const TabPlace& place : places) {
+        QYButtonView* tab = QYButtonView::create(resourcePath(place.picture), place.text, kFont, 65);
         if (tab == nullptr) {
-            engine::log("QYShopScene: no tab %d", static_cast<int>(spec.type));
+            engine::log("QYShopScene: no tab %d", static_cast<int>(place.type));
             continue;
         }
-        tab->setAnchorPoint(spec.anchor);
-        tab->setPosition(spec.position);
-        if (spec.released) tab->setLabelColor(kTabReleased);
-        tab->setTextOffsetPosition(engine::Point(0, spec.released ? 30.0f : -10.0f));
-        addChild(tab, 0, kFirstTabTag + spec.type);
+        tab->setAnchorPoint(place.anchor);
+        tab->setPosition(place.position);
+        if (place.released) tab->setLabelColor(kTabReleased);
+        tab->setTextOffsetPosition(engine::Point(0, place.released ? 30.0f : -10.0f));
+        addChild(tab, 0, kFirstTabTag + place.type);
     }
 
     GameAppBase* application = app();
@@ -283,11 +283,11 @@ void QYShopScene::onInitViews(TABLE_TYPE type) {
     engine::Node* tasksTab = childByTag(kFirstTabTag + TABLE_TASKS);
     const float toolsY = toolsTab ? toolsTab->position().y : bar.y;
     if (visible.size() == 2) {
-        const engine::Point left = toolsTab ? toolsTab->position() : specs[0].position;
-        const engine::Point right = tasksTab ? tasksTab->position() : specs[2].position;
-        visible[0]->setAnchorPoint(toolsTab ? toolsTab->anchorPoint() : specs[0].anchor);
+        const engine::Point left = toolsTab ? toolsTab->position() : places[0].position;
+        const engine::Point right = tasksTab ? tasksTab->position() : places[2].position;
+        visible[0]->setAnchorPoint(toolsTab ? toolsTab->anchorPoint() : places[0].anchor);
         visible[0]->setPosition(left + engine::Point(50, 0));
-        visible[1]->setAnchorPoint(tasksTab ? tasksTab->anchorPoint() : specs[2].anchor);
+        visible[1]->setAnchorPoint(tasksTab ? tasksTab->anchorPoint() : places[2].anchor);
         visible[1]->setPosition(right + engine::Point(-50, 0));
     } else if (visible.size() == 1) {
         visible[0]->setAnchorPoint(engine::Point(0.5f, 0));
