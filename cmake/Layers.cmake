@@ -29,6 +29,10 @@ set(TOVARINE_UPWARD_INCLUDES
   "qybase/data/STRegisterConfInfo.cpp -> base/GameAppBase.h"
   # The application object creates, loads and keeps the shop manager.
   "qybase/base/GameAppBase.cpp -> shop/QYShopManagerBase.h"
+  # The application object opens the shop screen.
+  "qybase/base/GameAppBase.cpp -> shop/QYShopScene.h"
+  # The ad manager tells the open shop screen that its offer wall failed to open.
+  "qybase/data/QYAdManager.cpp -> shop/QYShopScene.h"
   # The game-scene base credits the video reward through the shop manager, which names the coin.
   "qybase/base/QYGameSceneBase.cpp -> shop/QYShopManagerBase.h"
 )

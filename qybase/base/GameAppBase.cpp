@@ -18,6 +18,7 @@
 #include "data/QYNotifyManager.h"
 #include "data/QYRegisterManager.h"
 #include "shop/QYShopManagerBase.h"
+#include "shop/QYShopScene.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtils.h"
 #include "util/OSUtilsUmeng.h"
@@ -236,7 +237,12 @@ void GameAppBase::StartGame(int /*stage*/, bool /*replace*/) {}
 engine::Scene* GameAppBase::StartupScene() { return QYMainScene::scene(this); }
 
 void GameAppBase::GoShopScene(engine::Node* /*node*/, TABLE_TYPE table, QYShopSceneInterface* /*listener*/) {
-    engine::log("GameAppBase: no shop screen in this build for list %d", static_cast<int>(table));
+    engine::Scene* shop = QYShopScene::scene(table);
+    if (shop == nullptr) {
+        engine::log("GameAppBase: no shop screen for list %d", static_cast<int>(table));
+        return;
+    }
+    engine::Director::shared().push(shop);
 }
 
 // Plain answers

@@ -398,8 +398,9 @@ void QYTableView::touchEnded(engine::Touch* touch) {
     if (cell != nullptr) {
         m_pTouchedCell = nullptr;
         m_touched_by = nullptr;
-        engine::Rect box = boundingBox();
-        if (parent()) box.origin = parent()->nodeToWorld(box.origin);
+        // The table's window on the screen, not its content: a list shorter than the window
+        // shows its rows at the window's top, above the content's own box.
+        const engine::Rect box = viewRectInWorld();
         if (m_delegate) {
             // A highlighted cell is always unhighlighted; only a touch that ends on the table taps it.
             m_delegate->tableCellUnhighlight(this, cell);

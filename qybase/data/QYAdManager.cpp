@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "shop/QYPurchaseInfo.h"
 #include "shop/QYShopManagerBase.h"
+#include "shop/QYShopScene.h"
 #include "util/DeviceUtils.h"
 #include "util/OSUtilsUmeng.h"
 #include "util/ProductSettings.h"
@@ -217,9 +218,9 @@ int QYAdManager::AddWallAd(AD_SHOW_TYPE adType, const std::string& id1, const st
 
 void QYAdManager::tellShopWallFailed() {
     GameAppBase* app = GameAppBase::sharedApp();
-    if (app == nullptr || app->getShopScene() == nullptr) return;
-    // The shop screen is not part of this build yet, so no screen can be shown to tell.
-    engine::log("QYAdManager: the offer wall failed; the shop screen is not told in this build");
+    QYShopScene* shop = app ? app->getShopScene() : nullptr;
+    if (shop == nullptr) return;
+    shop->iosShowAdWallFail();
 }
 
 // Hidden and closed ads

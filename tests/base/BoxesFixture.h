@@ -43,9 +43,9 @@ public:
     bool isSupposeVungleVideo() override { return video; }
     bool isSupportPurchase() override { return purchases; }
     bool isOpenStage() override { return openStage; }
-    void GoShopScene(engine::Node* node, TABLE_TYPE table, QYShopSceneInterface* listener) override {
+    // Recorded only: the boxes stay the screen under test (the shop's own tests open it).
+    void GoShopScene(engine::Node* /*node*/, TABLE_TYPE table, QYShopSceneInterface* /*listener*/) override {
         shopOpened.push_back(static_cast<int>(table));
-        GameAppBase::GoShopScene(node, table, listener);
     }
 
     bool video = false;

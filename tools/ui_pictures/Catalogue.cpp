@@ -13,6 +13,7 @@ std::vector<Screen> catalogue() {
         stagePictures(),
         loePictures(),
         milestonePictures(),
+        shopPictures(),
     };
 }
 

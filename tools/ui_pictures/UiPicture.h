@@ -49,6 +49,7 @@ Screen guestMessageBoxPictures();  // the game's message box
 Screen stagePictures();       // the level select's stage map
 Screen loePictures();         // the daily login reward panel
 Screen milestonePictures();   // the milestone screen
+Screen shopPictures();        // the shop screen and its rows
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();
