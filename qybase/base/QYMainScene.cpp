@@ -6,6 +6,7 @@
 #include "base/GameAppBase.h"
 #include "base/QYCloudIconLayer.h"
 #include "base/QYMenu.h"
+#include "base/QYStageScene.h"
 #include "base/VisibleArea.h"
 #include "data/QYPushAppManager.h"
 #include "data/STPushAppInfo.h"
@@ -531,7 +532,7 @@ void QYMainScene::onClickShop(engine::RefCounted* /*sender*/) {
 
 void QYMainScene::onClickStage(engine::RefCounted* /*sender*/) {
     playClick();
-    engine::log("QYMainScene: the level select is not built yet");
+    if (engine::Scene* stages = QYStageScene::scene()) engine::Director::shared().push(stages);
     count("stage");
 }
 

@@ -14,6 +14,7 @@
 #include "base/JvmLaunch.h"
 #include "base/QYCloudIconLayer.h"
 #include "base/QYMainScene.h"
+#include "base/QYStageScene.h"
 #include "base/VisibleArea.h"
 #include "engine/Application.h"
 #include "engine/AudioPlayer.h"
@@ -221,16 +222,19 @@ TEST_F(MainMenu, TouchesReachTheStartTheShopAndTheMole) {
         Counts counts;
         int starts;
         std::vector<int> shops;
+        bool levelSelect;  // the level select is pushed over the menu
     } rows[] = {
-        {"start", QYMainScene::kStartTag, {{"start1", 1}}, 1, {}},
-        {"shop board", QYMainScene::kBoardTag, {{"shop", 1}}, 0, {-1}},
-        {"tree under the board", QYMainScene::kTreeTag, {{"shop", 1}}, 0, {-1}},
-        {"mole", QYMainScene::kMoleTag, {{"stage", 1}}, 0, {}},
-        {"empty sky", 0, {{"invalidclick", 1}}, 0, {}},
+        {"start", QYMainScene::kStartTag, {{"start1", 1}}, 1, {}, false},
+        {"shop board", QYMainScene::kBoardTag, {{"shop", 1}}, 0, {-1}, false},
+        {"tree under the board", QYMainScene::kTreeTag, {{"shop", 1}}, 0, {-1}, false},
+        // The level select covers the menu, which reports its counts as it leaves.
+        {"mole", QYMainScene::kMoleTag, {}, 0, {}, true},
+        {"empty sky", 0, {{"invalidclick", 1}}, 0, {}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         launch();
+        HostKit::clearLog();
         QYMainScene* scene = menu();
         if (row.tag == 0) {
             tapAt(VisibleArea::leftTop() + engine::Point(60, -60));
@@ -242,6 +246,15 @@ TEST_F(MainMenu, TouchesReachTheStartTheShopAndTheMole) {
         EXPECT_EQ(scene->clickCounts(), row.counts);
         EXPECT_EQ(app->starts, row.starts);
         EXPECT_EQ(app->shops, row.shops);
+        screen->stepFrames(1);
+        bool levels = false;
+        for (engine::Node* child : screen->runningScene()->children())
+            levels = levels || dynamic_cast<QYStageScene*>(child) != nullptr;
+        EXPECT_EQ(levels, row.levelSelect);
+        if (row.levelSelect) {
+            EXPECT_EQ(HostKit::calls(kEventArray),
+                      std::vector<std::string>{kEventArray + " [\"mainoe\",[\"stage\"],[\"1\"]] -> void"});
+        }
         screen.reset();
     }
 }
