@@ -17,6 +17,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/WriteFaults.h"
 
 namespace engine {
 namespace {
@@ -152,12 +153,16 @@ bool StoredSettings::write() {
         log("StoredSettings: cannot write %s (%s)", temp.c_str(), std::strerror(errno));
         return false;
     }
+    const WriteFault fault = takeWriteFault();
     bool ok;
-    if (failingWrites_ > 0) {
+    if (failingWrites_ > 0 || fault == WriteFault::DiskFull) {
         // A write that breaks off half-way, as on a full disk.
-        --failingWrites_;
+        if (failingWrites_ > 0) --failingWrites_;
         writeAll(fd, text.data(), text.size() / 2);
         errno = ENOSPC;
+        ok = false;
+    } else if (fault == WriteFault::WriteFails) {
+        errno = EIO;
         ok = false;
     } else {
         ok = writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
@@ -167,7 +172,10 @@ bool StoredSettings::write() {
         ok = false;
         saved = errno;
     }
-    if (ok && std::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (ok && fault == WriteFault::RenameFails) {
+        ok = false;
+        saved = EACCES;
+    } else if (ok && std::rename(temp.c_str(), file_.c_str()) != 0) {
         ok = false;
         saved = errno;
     }

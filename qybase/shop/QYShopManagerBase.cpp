@@ -225,9 +225,8 @@ bool QYShopManagerBase::saveToolsInfoArray() {
         element["tls_cost"] = tool->tls_cost;
         list.append(element);
     }
-    Json::StyledWriter writer;
     engine::StoredSettings& store = engine::StoredSettings::shared();
-    store.setString(kToolsKey, writer.write(list));
+    store.setString(kToolsKey, Utils::styledJsonText(list));
     store.flush();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/WriteFaults.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,9 +16,14 @@
 namespace {
 
 // Writes every byte, flushes it to the disk and closes the file; the first error, or 0.
-int writeAll(std::FILE* f, const std::string& data) {
+int writeAll(std::FILE* f, const std::string& data, engine::WriteFault fault) {
     int error = 0;
-    if (std::fwrite(data.data(), 1, data.size(), f) != data.size())
+    if (fault == engine::WriteFault::WriteFails) {
+        error = EIO;
+    } else if (fault == engine::WriteFault::DiskFull) {
+        std::fwrite(data.data(), 1, data.size() / 2, f);  // the disk fills half-way
+        error = ENOSPC;
+    } else if (std::fwrite(data.data(), 1, data.size(), f) != data.size())
         error = errno != 0 ? errno : EIO;
     else if (std::fflush(f) != 0)
         error = errno;
@@ -59,12 +65,14 @@ bool QYFileManager::save_file(const std::string& data, const std::string& path) 
     }
     engine::log(" 文件存储 filepath=%s 写入大小为:%d", path.c_str(), static_cast<int>(data.size()));
     errno = 0;
-    if (int error = writeAll(f, data)) {
+    const engine::WriteFault fault = engine::takeWriteFault();
+    if (int error = writeAll(f, data, fault)) {
         engine::log(" 文件写入失败 filepath=%s (%s)", path.c_str(), std::strerror(error));
         if (!special) std::remove(written.c_str());
         return false;
     }
-    if (!special && std::rename(written.c_str(), target.c_str()) != 0) {
+    if (!special && (fault == engine::WriteFault::RenameFails ? (errno = EACCES, true)
+                                                               : std::rename(written.c_str(), target.c_str()) != 0)) {
         engine::log(" 文件写入失败 filepath=%s (%s)", path.c_str(), std::strerror(errno));
         std::remove(written.c_str());
         return false;

@@ -4,6 +4,7 @@
 #include "data/QYRegisterManager.h"
 
 #include "engine/Clock.h"
+#include "support/FreshCache.h"
 #include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -29,11 +30,7 @@ using engine::StoredSettings;
 const std::int64_t kNow = 1700000000;  // 2023-11-14, a fixed "now"
 const char kPassKey[] = ".stage0.passinfo.json";
 
-// A settings cache of its own per test, loaded from the store as the shared one is at a start.
-class FreshCache : public QYConfigCachaManager {
-public:
-    FreshCache() {}
-};
+using testsupport::FreshCache;
 
 // The base store, counting the language notices it receives.
 class CountingStore : public QYStageManagerBase {

@@ -252,5 +252,41 @@ TEST_F(ToolsTest, APictureNameIsGivenOnlyWhenTheFileIsFound) {
     EXPECT_EQ(QYToolsInfo::create("x")->getimagename(), "");
 }
 
+// Tool texts come from the string tables, in whatever bytes they hold: each reads back as it was
+// saved, also where the bytes are no UTF-8.
+TEST_F(ToolsTest, StoredToolTextsReadBackByteForByte) {
+    struct Row {
+        const char* name;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"UTF-8 characters", "寻找 «ok» \U0001F600"},
+        {"GBK bytes", "\xb3\xc9\xd3\xef"},
+        {"a cut UTF-8 sequence", "life \xe4\xb8"},
+        {"quotes, backslashes and control bytes", "a\"b\\c\x01\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        store().reset();
+        Owned<ToolShop> shop;
+        shop->load();
+        QYToolsInfo* life = shop->getToolsInfo("wangyj");
+        ASSERT_NE(life, nullptr);
+        life->tls_about = row.text;
+        life->tls_image = row.text + ".png";
+        ASSERT_TRUE(shop->modifyToolsNum("wangyj", 1));
+
+        store().reload();
+        Owned<QYShopManagerBase> restarted;
+        engine::RefPtr<engine::Dictionary> tools = engine::RefPtr<engine::Dictionary>::adopt(new engine::Dictionary);
+        ASSERT_TRUE(restarted->loadConfToolsInfoArray(tools.get()));
+        auto* stored = dynamic_cast<QYToolsInfo*>(tools->get("wangyj"));
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->tls_about, row.text);
+        EXPECT_EQ(stored->tls_image, row.text + ".png");
+        EXPECT_EQ(stored->tls_lefnum, 4);
+    }
+}
+
 }  // namespace
 }  // namespace shoptest

@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
+#include "support/FreshCache.h"
 #include "support/StoredBytes.h"
 #include "support/StoredSettingsFixture.h"
 
@@ -21,12 +22,7 @@ namespace {
 using engine::StoredSettings;
 using Entries = std::map<std::string, std::string>;
 
-// A cache of its own, built as the singleton is (it loads the store once), so a test can play
-// a restart without touching the process-wide instance.
-class FreshCache : public QYConfigCachaManager {
-public:
-    FreshCache() {}
-};
+using testsupport::FreshCache;
 
 class ConfigCache : public testsupport::StoredSettingsFixture {
 protected:

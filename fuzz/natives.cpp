@@ -1,0 +1,112 @@
+// The natives the Java host calls: the ad, payment, coin and push callbacks of AndroidAdManager
+// called with fuzzed arguments, from the host's side, and the calls they hand to the main thread
+// then run as the frame loop runs them; the push client id (a Java string) given to the call its
+// native hands it to; the touches of GameSurface given to the dispatcher its natives hand them
+// to, with fuzzed pointer ids and coordinates. Coins credited from the host only ever grow the
+// balance, up to the end of the int range.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+#include "FuzzEnvironment.h"
+#include "base/GameAppBase.h"
+#include "com_tovarine_base_AndroidAdManager.h"
+#include "data/QYRegisterManager.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/View.h"
+#include "shop/QYShopManagerBase.h"
+#include "util/QYThreadManager.h"
+
+namespace {
+
+class FuzzApp : public GameAppBase {
+public:
+    std::string getUmengKey() override { return "fuzz"; }
+};
+
+GameAppBase& app() {
+    static GameAppBase* instance = [] {
+        fuzzsupport::Environment::shared();
+        QYRegisterManager::setFactsSourceForTests([] { return QYRequestFacts{}; });
+        QYRegisterManager::setEventSinkForTests([](const std::string&, const std::string&) {});
+        QYRegisterManager::setSleeperForTests([](int) {});
+        engine::View::shared().setFrameSize(480, 800);
+        return new FuzzApp;
+    }();
+    return *instance;
+}
+
+// What the frame loop runs of the calls handed to the main thread.
+void runHandedCalls() { QYThreadManager::Instance()->scheduleFun(0); }
+
+std::vector<engine::TouchDispatcher::TouchPoint> pointers(FuzzedDataProvider& in) {
+    std::vector<engine::TouchDispatcher::TouchPoint> points;
+    int n = in.ConsumeIntegralInRange(0, 6);
+    for (int i = 0; i < n; ++i) {
+        int id = in.ConsumeIntegral<int>();
+        float x = in.ConsumeFloatingPoint<float>();
+        float y = in.ConsumeFloatingPoint<float>();
+        points.push_back({id, engine::View::shared().screenToDesign(x, y)});
+    }
+    return points;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::Environment& environment = fuzzsupport::Environment::shared();
+    GameAppBase& game = app();
+    QYShopManagerBase* shop = game.getShopManager();
+    FuzzedDataProvider in(data, size);
+    JNIEnv* env = nullptr;  // these natives never touch it
+    jclass cls = nullptr;
+    while (in.remaining_bytes() > 0) {
+        switch (in.ConsumeIntegralInRange(0, 12)) {
+            case 0:
+                Java_com_tovarine_base_AndroidAdManager_nativeadShowFail(env, cls, in.ConsumeIntegral<jint>(),
+                                                                         in.ConsumeIntegral<jint>(), in.ConsumeIntegral<jint>(),
+                                                                         in.ConsumeIntegral<jint>());
+                break;
+            case 1:
+                Java_com_tovarine_base_AndroidAdManager_nativeadShowSucc(env, cls, in.ConsumeIntegral<jint>(),
+                                                                         in.ConsumeIntegral<jint>(), in.ConsumeIntegral<jint>());
+                break;
+            case 2:
+                Java_com_tovarine_base_AndroidAdManager_onVungleView(env, cls, in.ConsumeFloatingPoint<jdouble>(),
+                                                                     in.ConsumeFloatingPoint<jdouble>());
+                break;
+            case 3: Java_com_tovarine_base_AndroidAdManager_nativeInitFinish(env, cls); break;
+            case 4: {
+                const int before = shop->get_coin_num();
+                const jint coins = in.ConsumeIntegral<jint>();
+                Java_com_tovarine_base_AndroidAdManager_nativeGainCoin(env, cls, in.ConsumeIntegral<jint>(), coins);
+                runHandedCalls();
+                long long expected = coins > 0 ? static_cast<long long>(before) + coins : before;
+                if (expected > INT_MAX) expected = INT_MAX;
+                if (shop->get_coin_num() != expected) std::abort();  // a credit lost, doubled or wrapped
+                break;
+            }
+            case 5:
+                Java_com_tovarine_base_AndroidAdManager_nativeADClose(env, cls, in.ConsumeIntegral<jint>(),
+                                                                      in.ConsumeIntegral<jint>(), in.ConsumeIntegral<jint>());
+                break;
+            case 6: Java_com_tovarine_base_AndroidAdManager_nativeMogoWallAdNum(env, cls, in.ConsumeIntegral<jint>()); break;
+            case 7:
+                Java_com_tovarine_base_AndroidAdManager_nativeAliPayFinish(env, cls, in.ConsumeIntegral<jint>(),
+                                                                           in.ConsumeFloatingPoint<jdouble>(),
+                                                                           in.ConsumeIntegral<jint>());
+                break;
+            case 8: QYRegisterManager::Instance()->setCurDeviceToken(in.ConsumeRandomLengthString(80)); break;
+            case 9: engine::TouchDispatcher::shared().injectBegan(pointers(in)); break;
+            case 10: engine::TouchDispatcher::shared().injectMoved(pointers(in)); break;
+            case 11: engine::TouchDispatcher::shared().injectEnded(pointers(in)); break;
+            default: engine::TouchDispatcher::shared().injectCancelled(pointers(in)); break;
+        }
+    }
+    runHandedCalls();
+    environment.endInput();
+    return 0;
+}
