@@ -13,6 +13,7 @@
 #include <cxxabi.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -247,7 +248,9 @@ JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeStepFrame(
     if (s.background) return JNI_TRUE;
     double dt = kFirstFrameSeconds;
     if (s.haveFrameTime) {
-        jlong elapsed = frameTimeNanos - s.lastFrameTime;
+        // The host's clock (System.nanoTime) may wrap around: the difference is taken as Java
+        // takes it, modulo 2^64.
+        jlong elapsed = static_cast<jlong>(static_cast<uint64_t>(frameTimeNanos) - static_cast<uint64_t>(s.lastFrameTime));
         if (elapsed > 0)
             dt = static_cast<double>(elapsed) / 1e9;
         else

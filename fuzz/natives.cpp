@@ -1,9 +1,10 @@
-// The natives the Java host calls: the ad, payment, coin and push callbacks of AndroidAdManager
-// called with fuzzed arguments, from the host's side, and the calls they hand to the main thread
-// then run as the frame loop runs them; the push client id (a Java string) given to the call its
-// native hands it to; the touches of GameSurface given to the dispatcher its natives hand them
-// to, with fuzzed pointer ids and coordinates. Coins credited from the host only ever grow the
-// balance, up to the end of the int range.
+// The natives the Java host calls, in fuzzed order with fuzzed arguments, on a launched game: the
+// ad, payment, coin and push callbacks of AndroidAdManager, then the calls they hand to the main
+// thread run as the frame loop runs them; the GameSurface natives that take plain numbers (frames,
+// touches, the back key, background and foreground, a new surface). Where a native takes a Java
+// string or array, the call it hands the converted value to: the push client id to the protocol
+// manager, the pointers of a move or cancel to the touch dispatcher. Coins credited from the host
+// only ever grow the balance, up to the end of the int range.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -14,6 +15,7 @@
 #include "FuzzEnvironment.h"
 #include "base/GameAppBase.h"
 #include "com_tovarine_base_AndroidAdManager.h"
+#include "com_tovarine_engine_GameSurface.h"
 #include "data/QYRegisterManager.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/View.h"
@@ -33,8 +35,10 @@ GameAppBase& app() {
         QYRegisterManager::setFactsSourceForTests([] { return QYRequestFacts{}; });
         QYRegisterManager::setEventSinkForTests([](const std::string&, const std::string&) {});
         QYRegisterManager::setSleeperForTests([](int) {});
-        engine::View::shared().setFrameSize(480, 800);
-        return new FuzzApp;
+        GameAppBase* game = new FuzzApp;
+        // The first surface launches the application on this thread, which becomes the GL thread.
+        Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated(nullptr, nullptr, 480, 800);
+        return game;
     }();
     return *instance;
 }
@@ -64,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JNIEnv* env = nullptr;  // these natives never touch it
     jclass cls = nullptr;
     while (in.remaining_bytes() > 0) {
-        switch (in.ConsumeIntegralInRange(0, 12)) {
+        switch (in.ConsumeIntegralInRange(0, 19)) {
             case 0:
                 Java_com_tovarine_base_AndroidAdManager_nativeadShowFail(env, cls, in.ConsumeIntegral<jint>(),
                                                                          in.ConsumeIntegral<jint>(), in.ConsumeIntegral<jint>(),
@@ -78,7 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Java_com_tovarine_base_AndroidAdManager_onVungleView(env, cls, in.ConsumeFloatingPoint<jdouble>(),
                                                                      in.ConsumeFloatingPoint<jdouble>());
                 break;
-            case 3: Java_com_tovarine_base_AndroidAdManager_nativeInitFinish(env, cls); break;
+            case 3:
+                if (Java_com_tovarine_base_AndroidAdManager_nativeInitFinish(env, cls) != 1) std::abort();  // launched
+                break;
             case 4: {
                 const int before = shop->get_coin_num();
                 const jint coins = in.ConsumeIntegral<jint>();
@@ -103,7 +109,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 9: engine::TouchDispatcher::shared().injectBegan(pointers(in)); break;
             case 10: engine::TouchDispatcher::shared().injectMoved(pointers(in)); break;
             case 11: engine::TouchDispatcher::shared().injectEnded(pointers(in)); break;
-            default: engine::TouchDispatcher::shared().injectCancelled(pointers(in)); break;
+            case 12: engine::TouchDispatcher::shared().injectCancelled(pointers(in)); break;
+            case 13: Java_com_tovarine_engine_GameSurface_nativeStepFrame(env, cls, in.ConsumeIntegral<jlong>()); break;
+            case 14:
+                Java_com_tovarine_engine_GameSurface_nativeTouchDown(env, cls, in.ConsumeIntegral<jint>(),
+                                                                     in.ConsumeFloatingPoint<jfloat>(),
+                                                                     in.ConsumeFloatingPoint<jfloat>());
+                break;
+            case 15:
+                Java_com_tovarine_engine_GameSurface_nativeTouchUp(env, cls, in.ConsumeIntegral<jint>(),
+                                                                   in.ConsumeFloatingPoint<jfloat>(),
+                                                                   in.ConsumeFloatingPoint<jfloat>());
+                break;
+            case 16: Java_com_tovarine_engine_GameSurface_nativeBackPressed(env, cls); break;
+            case 17: Java_com_tovarine_engine_GameSurface_nativeEnterBackground(env, cls); break;
+            case 18: Java_com_tovarine_engine_GameSurface_nativeEnterForeground(env, cls); break;
+            default:  // a new GL context
+                Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated(env, cls, in.ConsumeIntegral<jint>(),
+                                                                          in.ConsumeIntegral<jint>());
+                break;
         }
     }
     runHandedCalls();
