@@ -130,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
         }
     }
+    engine::TouchDispatcher::shared().systemCancel();  // the host ends every touch it began
     runHandedCalls();
     environment.endInput();
     return 0;

@@ -1,6 +1,7 @@
 #include "engine/TouchDispatcher.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/Log.h"
 #include "engine/Threads.h"
@@ -153,6 +154,15 @@ void TouchDispatcher::systemCancel() {
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<TouchPoint>& points) {
     if (!checkMainThread("TouchDispatcher touch injection")) return;
+    // The log keeps the most recent deliveries. It is trimmed only between dispatches: one under
+    // way (a handler may inject touches itself) completes its records by index.
+    if (dispatchDepth_ == 0 && log_.size() > 2 * kDeliveriesKept)
+        log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(kDeliveriesKept));
+    ++dispatchDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{dispatchDepth_};
     const int phaseIndex = static_cast<int>(phase);
     std::vector<RefPtr<Touch>> touches;
     for (const TouchPoint& point : points) {

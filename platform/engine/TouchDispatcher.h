@@ -11,6 +11,7 @@
 // Touches are injected between ticks, in design coordinates (the host converts pixels through
 // View::screenToDesign). Main thread only.
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <set>
@@ -92,6 +93,8 @@ public:
         std::vector<int> touchIds;
         bool claimed;  // for a targeted began: what touchBegan answered
     };
+    // The most recent deliveries, oldest first: at least the last kDeliveriesKept.
+    static constexpr size_t kDeliveriesKept = 4096;
     const std::vector<Delivery>& deliveryLog() const { return log_; }
     void clearDeliveryLog() { log_.clear(); }
     void resetForTests();  // drops every handler, touch and log entry
@@ -125,6 +128,7 @@ private:
     std::set<int> swallowed_;  // active touches that a swallowing handler claimed at their begin
     long nextOrder_ = 0;
     std::vector<Delivery> log_;
+    int dispatchDepth_ = 0;  // dispatches under way on the main thread
 };
 
 }  // namespace engine

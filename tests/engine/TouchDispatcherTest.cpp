@@ -289,6 +289,22 @@ TEST_F(TouchDispatcherTest, DeliveryLogRecordsClaims) {
     EXPECT_EQ(log[2].touchIds, std::vector<int>({4}));
 }
 
+// The log is a record of the most recent deliveries, not of the whole run: a long session of
+// touches does not grow it without end.
+TEST_F(TouchDispatcherTest, DeliveryLogKeepsTheMostRecentDeliveriesOnly) {
+    Probe* claims = probe("claims");
+    dispatcher.addTargeted(claims, 0, true);
+    const int taps = 3 * static_cast<int>(TouchDispatcher::kDeliveriesKept);
+    for (int i = 0; i < taps; ++i) dispatcher.tap(Point(0, 0), i);
+    const auto& log = dispatcher.deliveryLog();
+    EXPECT_GE(log.size(), TouchDispatcher::kDeliveriesKept);
+    EXPECT_LE(log.size(), 2 * TouchDispatcher::kDeliveriesKept + 2);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().phase, "ended");
+    EXPECT_EQ(log.back().touchIds, std::vector<int>({taps - 1}));
+    EXPECT_EQ(g_events.size(), static_cast<size_t>(2 * taps)) << "every touch still reaches its handler";
+}
+
 TEST_F(TouchDispatcherTest, BackKeyInRegistrationOrderOverSnapshot) {
     auto& back = BackKeyDispatcher::shared();
     EXPECT_FALSE(back.injectBack());
