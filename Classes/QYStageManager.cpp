@@ -428,7 +428,8 @@ void QYStageManager::updateConfigureFinish(engine::RefCounted* answer) {
         return;
     }
     std::string list;
-    const Json::Value* member = root.find("list", "list" + std::strlen("list"));
+    const char* const listName = "list";
+    const Json::Value* member = root.find(listName, listName + std::strlen(listName));
     if (member != nullptr && !member->isNull()) {
         if (!member->isString()) {
             engine::log("QYStageManager::updateConfigureFinish \"list\" is no text");

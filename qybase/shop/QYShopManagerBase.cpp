@@ -240,7 +240,8 @@ bool QYShopManagerBase::loadConfToolsInfoArray(engine::Dictionary* tools) {
             engine::log("QYShopManagerBase: a stored tool that is not an object is skipped");
             continue;
         }
-        const Json::Value* key = element.find("tls_id", "tls_id" + std::strlen("tls_id"));
+        const char* const idName = "tls_id";
+        const Json::Value* key = element.find(idName, idName + std::strlen(idName));
         if (key == nullptr || key->isNull() || !key->isConvertibleTo(Json::stringValue)) {
             engine::log("QYShopManagerBase: a stored tool without a usable key is skipped");
             continue;
