@@ -99,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Java_com_tovarine_base_AndroidAdManager_nativeADClose(env, cls, in.ConsumeIntegral<jint>(),
                                                                       in.ConsumeIntegral<jint>(), in.ConsumeIntegral<jint>());
                 break;
-            case 6: Java_com_tovarine_base_AndroidAdManager_nativeMogoWallAdNum(env, cls, in.ConsumeIntegral<jint>()); break;
+            case 6:
+                // The host is trusted with this count (the shop makes a wall record for each): a
+                // count the offer-wall SDK could report.
+                Java_com_tovarine_base_AndroidAdManager_nativeMogoWallAdNum(env, cls, in.ConsumeIntegralInRange<jint>(-8, 64));
+                break;
             case 7:
                 Java_com_tovarine_base_AndroidAdManager_nativeAliPayFinish(env, cls, in.ConsumeIntegral<jint>(),
                                                                            in.ConsumeFloatingPoint<jdouble>(),
