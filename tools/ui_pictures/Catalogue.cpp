@@ -14,6 +14,7 @@ std::vector<Screen> catalogue() {
         loePictures(),
         milestonePictures(),
         shopPictures(),
+        gameScreenPictures(),
     };
 }
 

@@ -50,6 +50,7 @@ Screen stagePictures();       // the level select's stage map
 Screen loePictures();         // the daily login reward panel
 Screen milestonePictures();   // the milestone screen
 Screen shopPictures();        // the shop screen and its rows
+Screen gameScreenPictures();  // the game screen and its answer board
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();
