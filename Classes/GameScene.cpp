@@ -489,7 +489,9 @@ void GameScene::drawLoeMoney(int coins) {
 
 void GameScene::updateTotalCoins() {
     QYShopManagerBase* shop = shopManager();
-    setLabelText(childByTag(kCoinLabelTag), std::to_string(shop != nullptr ? shop->get_coin_num() : 0));
+    const int coins = shop != nullptr ? shop->get_coin_num() : 0;
+    engine::log("GameScene: coins %d", coins);
+    setLabelText(childByTag(kCoinLabelTag), std::to_string(coins));
 }
 
 int GameScene::calcShowWordCost(int n) {
