@@ -17,11 +17,12 @@
 
 namespace gametest {
 
-// Every random draw of the stage order, the board's shuffle and its hints gives 0 while it lives.
+// While it lives, the stage order and the decoys follow one fixed sequence of draws and the
+// board's shuffle and hints draw 0: the same stage and board at every run.
 class FixedDraws {
 public:
     FixedDraws() {
-        QYStageManager::setRandomIndexSourceForTests([](unsigned) { return 0u; });
+        QYStageManager::setRandomIndexSourceForTests([draw = 0u](unsigned) mutable { return draw++ * 7919u; });
         Utils::setRandomIndexSourceForTests([](unsigned) { return 0u; });
         SelectWordLayer::setRandomIndexSourceForTests([](unsigned) { return 0u; });
     }
