@@ -66,24 +66,19 @@ void playClick() {
     QYAudioManager::Instance()->playEffect(QYMainFileManager::Instance()->MainFilePathForLocalized("mainclick.mp3"));
 }
 
-// A bitmap-font label; a text label of about the font's size when the font does not load, so
-// the number still shows.
-engine::Node* numberLabel(const std::string& text, const std::string& font, float fallbackSize) {
-    if (engine::BitmapFontLabel* label = engine::BitmapFontLabel::create(text, font)) {
-        label->setColor(kWhite);
-        return label;
+// A white bitmap-font label; null (logged) when the font does not load.
+engine::BitmapFontLabel* numberLabel(const std::string& text, const std::string& font) {
+    engine::BitmapFontLabel* label = engine::BitmapFontLabel::create(text, font);
+    if (label == nullptr) {
+        engine::log("GameScene: no bitmap font %s", font.c_str());
+        return nullptr;
     }
-    engine::log("GameScene: no bitmap font %s, a text label instead", font.c_str());
-    engine::TextLabel* label = engine::TextLabel::create(text, "Heiti SC", fallbackSize);
     label->setColor(kWhite);
     return label;
 }
 
 void setLabelText(engine::Node* node, const std::string& text) {
-    if (auto* bitmap = dynamic_cast<engine::BitmapFontLabel*>(node))
-        bitmap->setString(text);
-    else if (auto* label = dynamic_cast<engine::TextLabel*>(node))
-        label->setString(text);
+    if (auto* label = dynamic_cast<engine::BitmapFontLabel*>(node)) label->setString(text);
 }
 
 // A fitted picture button of the screen's menu; null (logged) when its picture does not load.
@@ -190,10 +185,11 @@ bool GameScene::init() {
         coins->setPosition(coinPosition);
         menu->addChild(coins, 0, kCoinButtonTag);
     }
-    engine::Node* coinLabel = numberLabel("0", "arial80.fnt", 72);
-    coinLabel->setAnchorPoint(engine::Point(1, 0.5f));
-    coinLabel->setPosition(coinPosition + engine::Point(-40, 0));
-    addChild(coinLabel, 1, kCoinLabelTag);
+    if (engine::Node* coinLabel = numberLabel("0", "arial80.fnt")) {
+        coinLabel->setAnchorPoint(engine::Point(1, 0.5f));
+        coinLabel->setPosition(coinPosition + engine::Point(-40, 0));
+        addChild(coinLabel, 1, kCoinLabelTag);
+    }
 
     const int freeGoldSetting = configInt("btfreecoin");
     QYShopManagerBase* shop = shopManager();
@@ -208,10 +204,11 @@ bool GameScene::init() {
         showOne->setPosition(showOnePosition);
         menu->addChild(showOne, 0);
         const engine::Size content = showOne->contentSize();
-        engine::Node* price = numberLabel("90", "arial60.fnt", 54);
-        price->setAnchorPoint(engine::Point(1, 0.5f));
-        price->setPosition(showOnePosition + engine::Point(content.width - 43, -content.height / 2 + 52));
-        addChild(price, 10, kPriceLabelTag);
+        if (engine::Node* price = numberLabel("90", "arial60.fnt")) {
+            price->setAnchorPoint(engine::Point(1, 0.5f));
+            price->setPosition(showOnePosition + engine::Point(content.width - 43, -content.height / 2 + 52));
+            addChild(price, 10, kPriceLabelTag);
+        }
     }
     if (freeGold) {
         interior::QYLocalizationFileManager* words = interior::QYLocalizationFileManager::Instance();
@@ -233,9 +230,10 @@ bool GameScene::init() {
         }
     }
 
-    engine::Node* stageLabel = numberLabel("", "stagelabel.fnt", 80);
-    addChild(stageLabel, 0, kStageLabelTag);
-    placeStageLabel(true);
+    if (engine::Node* stageLabel = numberLabel("", "stagelabel.fnt")) {
+        addChild(stageLabel, 0, kStageLabelTag);
+        placeStageLabel(true);
+    }
 
     setTouchEnabled(true);
     initGame();

@@ -18,6 +18,8 @@ std::vector<Screen> catalogue() {
     };
 }
 
+std::vector<FontList> fontCatalogue() { return {gameScreenFonts()}; }
+
 const char* pick(Language language, const char* simplified, const char* traditional, const char* english) {
     switch (language) {
         case Language::Simplified: return simplified;

@@ -3,7 +3,7 @@
 // show-one button leaves its bottom right for the price, the coin button its right part for the
 // coin count), the back button, the grid cells (200 x 200, shown at 0.95 of a 182-unit cell),
 // the answer slots (148 x 148, fitted into 0.8 of a cell), the pointing hand of the remove hint
-// and the share banner of the share modes (1536 x 186).
+// and the share banner of the share modes (1536 x 186); and the three bitmap fonts of its numbers.
 
 #include <cairo.h>
 
@@ -169,6 +169,16 @@ Screen gameScreenPictures() {
                 {"answer_press.png", Lookup::SearchPath, 148, 148, false, drawSlotDown},
                 {"remove_hint.png", Lookup::SearchPath, 200, 200, false, drawRemoveHint},
                 {"share_click.png", Lookup::SearchPath, 1536, 188, true, drawShareBanner},
+            }};
+}
+
+// The coin count (white), the hint price and the stage number ("第%d关", "第%d關", "Level %d").
+FontList gameScreenFonts() {
+    return {"game screen",
+            {
+                {"arial80.fnt", 72, "0123456789-", 4},
+                {"arial60.fnt", 52, "0123456789-", 4},
+                {"stagelabel.fnt", 84, "0123456789第关關Level ", 5},
             }};
 }
 
