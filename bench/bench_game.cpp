@@ -70,14 +70,17 @@ void BM_PopInFrame(benchmark::State& state) {
     testsupport::ScreenFixture screen(testsupport::FrameSize{1536, 2048});
     GameScene* game = enterGame(screen);
     engine::Director& director = engine::Director::shared();
+    long levels = 0;
     for (auto _ : state) {
         if (game->board()->wordsReady()) {
             state.PauseTiming();
             game->initGame();
+            ++levels;
             state.ResumeTiming();
         }
         director.tick(kFrame);
     }
+    state.counters["levels"] = static_cast<double>(levels);  // pop-ins that ran to their end
     state.counters["x_floor"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * floor, benchmark::Counter::kIsRate |
                                                                                benchmark::Counter::kInvert);
