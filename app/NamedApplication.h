@@ -1,7 +1,6 @@
 #pragma once
 // The application object a host asks for by name (the desktop host's "--app", the system property
-// "tovarine.app"): "game" is the game's own; "game-play" the same game started on the game screen
-// of the playing stage. A host that names none keeps its own, or none.
+// "tovarine.app"): "game" is the game's own. A host that names none keeps its own, or none.
 
 #include <string>
 
