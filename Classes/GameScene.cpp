@@ -6,6 +6,7 @@
 #include "QYDrawStageInfo.h"
 #include "QYStageManager.h"
 #include "SelectWordLayer.h"
+#include "WinAdLayer.h"
 #include "base/GameAppBase.h"
 #include "base/QYMenu.h"
 #include "base/QYMessageBox.h"
@@ -378,8 +379,10 @@ void GameScene::openLevelPassBox(int paid) {
 }
 
 void GameScene::GameFinshShowAd() {
-    // The after-win ad dialog (WinAdLayer) comes with its own screen; nothing calls this.
-    engine::log("GameScene: after-win ad dialog, WinAdLayer is not in this build");
+    if (WinAdLayer* dialog = WinAdLayer::create(this))
+        addChild(dialog, kDialogZOrder);
+    else
+        engine::log("GameScene: the after-win ad dialog could not be made");
 }
 
 void GameScene::onQYLayerClick(engine::Node* layer, int /*button*/) {

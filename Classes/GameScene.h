@@ -81,7 +81,7 @@ public:
     void startNewGame(engine::Array* mix, engine::Array* answer);
     void GameFinsh(GAMEENDSTATUS status);
     void GameFinshActionFinish(engine::Node* sprite);
-    void GameFinshShowAd();
+    void GameFinshShowAd();  // the after-win ad dialog; nothing calls it
     void onTimer() override;
     void notifyAllGameFinished() override;
     void notifyAchivement(int n);

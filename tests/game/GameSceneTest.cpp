@@ -17,6 +17,7 @@
 #include "QYStageManager.h"
 #include "SelectWordLayer.h"
 #include "SmallContent.h"
+#include "WinAdLayer.h"
 #include "base/GameAppBase.h"
 #include "base/VisibleArea.h"
 #include "engine/Director.h"
@@ -282,6 +283,21 @@ TEST_F(GameSceneTest, StageAtTheConfiguredMaximumShowsTheVersionBoxAndPlaysStage
     EXPECT_EQ(game->getStageIndex(), 0);
     EXPECT_NE(game->childByTag(GameScene::kVersionBoxTag), nullptr);
     EXPECT_EQ(game->currentStage(), store()->getStageData(0));
+}
+
+TEST_F(GameSceneTest, AfterWinAdDialogOpensOverTheScreen) {
+    launch(3);
+    GameScene* game = play(0);
+    ASSERT_NE(game, nullptr);
+    game->GameFinshShowAd();
+    int dialogs = 0;
+    for (engine::Node* child : game->children())
+        if (dynamic_cast<WinAdLayer*>(child) != nullptr) {
+            ++dialogs;
+            EXPECT_EQ(child->zOrder(), GameScene::kDialogZOrder);
+        }
+    EXPECT_EQ(dialogs, 1);
+    screen->step(0.5);
 }
 
 TEST_F(GameSceneTest, StartGameReplacesOrPushesTheGameScreen) {
