@@ -45,8 +45,8 @@ void QYColorBlink::update(float t) {
     if (node == nullptr || isDone()) return;
     if (!engine::assertLog(dynamic_cast<engine::Sprite*>(node) != nullptr, "QYColorBlink: the target is not a sprite"))
         return;
-    // With no periods the whole duration is one period.
-    const float slice = 1.0f / static_cast<float>(m_times > 0 ? m_times : 1);
+    // In float: no periods gives an endless slice, which shows colour B throughout.
+    const float slice = 1.0f / static_cast<float>(m_times);
     const float m = std::fmod(t, slice);
     if (auto* label = dynamic_cast<engine::TextLabel*>(node)) label->setColor(m > slice / 2 ? m_color_a : m_color_b);
 }

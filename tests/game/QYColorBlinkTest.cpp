@@ -22,7 +22,7 @@ TEST(QYColorBlinkTest, EachPeriodShowsColourBThenColourA) {
     } rows[] = {
         {3, 0.05f, false}, {3, 0.20f, true}, {3, 0.35f, false}, {3, 0.55f, true},
         {3, 0.70f, false}, {3, 0.95f, true}, {1, 0.40f, false}, {1, 0.60f, true},
-        {0, 0.25f, false}, {0, 0.75f, true},  // no periods: the duration is one
+        {0, 0.25f, false}, {0, 0.95f, false},  // no periods: colour B throughout
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.times << " periods at " << row.t);
