@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "AchivementScene.h"
+#include "LoeReward.h"
 #include "QYDrawStageInfo.h"
 #include "QYStageManager.h"
 #include "SelectWordLayer.h"
@@ -25,6 +27,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Values.h"
 #include "shop/QYShopManagerBase.h"
+#include "shop/QYShopScene.h"
 #include "util/CUtils.h"
 #include "util/CheckedFormat.h"
 #include "util/OSUtils.h"
@@ -239,8 +242,11 @@ bool GameScene::init() {
     setTouchEnabled(true);
     initGame();
     if (needOpenLoe()) {
-        // The daily reward panel (LoeLayer) comes with its own screen; it calls drawLoeMoney.
-        engine::log("GameScene: daily reward panel due, the LoeLayer is not in this build");
+        if (LoeLayer* panel = LoeLayer::create(this)) {
+            panel->setPosition(engine::Point(0, 0));
+            panel->setAnchorPoint(engine::Point(0, 0));
+            addChild(panel, kLoeZOrder);
+        }
     }
     schedule(engine::handler(&GameScene::onTimerTick), 1.0f);
     return true;
@@ -402,21 +408,13 @@ void GameScene::onQYLayerClick(engine::Node* layer, int /*button*/) {
 }
 
 void GameScene::notifyAllGameFinished() {
-    QYStageManagerBase* store = GameAppBase::sharedApp() ? GameAppBase::sharedApp()->getStageManager() : nullptr;
-    const int minutes = store != nullptr ? store->getPlayedTime() / 60 : 0;
-    const int shares = store != nullptr ? store->getShareTimes() : 0;
-    // The all-passed screen (AchivementScene) comes with its own screen and replaces this scene.
-    engine::log("GameScene: all stages passed (%s, %d minutes, %d shares): AchivementScene is not in this build",
-                localized("pass").c_str(), minutes, shares);
+    engine::log("GameScene: all stages passed");
+    if (engine::Scene* passed = AchivementScene::allPassedScene()) engine::Director::shared().replace(passed);
 }
 
 void GameScene::notifyAchivement(int n) {
-    QYStageManagerBase* store = GameAppBase::sharedApp() ? GameAppBase::sharedApp()->getStageManager() : nullptr;
-    const int minutes = store != nullptr ? store->getPlayedTime() / 60 : 0;
-    const int shares = store != nullptr ? store->getShareTimes() : 0;
-    // The milestone screen (AchivementScene) comes with its own screen and is pushed over this one.
-    engine::log("GameScene: milestone %d (%s, %d minutes, %d shares): AchivementScene is not in this build", n,
-                checkedFormat(localized("passlevel"), {n}).c_str(), minutes, shares);
+    engine::log("GameScene: milestone %d", n);
+    if (engine::Scene* milestone = AchivementScene::milestoneScene(n)) engine::Director::shared().push(milestone);
 }
 
 void GameScene::GoToWeixinMode(WEIXIN_SCREENMODE mode) {
@@ -472,18 +470,18 @@ void GameScene::shakeShare() {
 }
 
 bool GameScene::needOpenLoe() {
-    if (configInt("loe_per_day_money") <= 0) return false;
-    const std::string today = Utils::getDateBeforeNow(0);
-    const std::string stored = QYConfigCachaManager::Instance()->get("last_login_formoney", std::string("0-"));
-    if (today > stored) return true;
-    engine::log("today:%s,store day:%s", today.c_str(), stored.c_str());
+    if (LoeReward::perDay() <= 0) return false;
+    const std::string today = LoeReward::today();
+    if (LoeReward::needOpen(today)) return true;
+    engine::log("today:%s,store day:%s", today.c_str(),
+                QYConfigCachaManager::Instance()->get(LoeReward::kDrawnDayKey, std::string("0-")).c_str());
     return false;
 }
 
 void GameScene::drawLoeMoney(int coins) {
     QYAudioManager::Instance()->playEffect("audio/coin.mp3");
     // The day counts as drawn only once its coins are paid.
-    QYConfigCachaManager::Instance()->putString(Utils::getDateBeforeNow(0), "last_login_formoney", true);
+    LoeReward::recordDrawn(LoeReward::today());
     if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(reward(coins), false);
     updateTotalCoins();
 }
@@ -594,14 +592,12 @@ void GameScene::onPauseButtonClicked(engine::RefCounted* /*sender*/) {
 
 void GameScene::onShopButtonClicked(engine::RefCounted* /*sender*/) {
     playClick();
-    // The shop screen (QYShopScene::scene(-1)) comes with its own change.
-    engine::log("GameScene: shop, first table: QYShopScene is not in this build");
+    if (engine::Scene* shop = QYShopScene::scene(static_cast<TABLE_TYPE>(-1))) engine::Director::shared().push(shop);
 }
 
 void GameScene::onFreeGoldButtonClicked(engine::RefCounted* /*sender*/) {
     playClick();
-    // The shop screen's task table (QYShopScene::scene(2)) comes with its own change.
-    engine::log("GameScene: shop, task table: QYShopScene is not in this build");
+    if (engine::Scene* shop = QYShopScene::scene(TABLE_TASKS)) engine::Director::shared().push(shop);
 }
 
 void GameScene::onShowOneWordButtonClicked(engine::RefCounted* /*sender*/) {

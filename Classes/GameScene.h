@@ -14,6 +14,7 @@
 #include "base/QYChooseBoxInterface.h"
 #include "base/QYGameSceneBase.h"
 #include "base/QYLayerInterface.h"
+#include "LoeLayer.h"
 
 namespace engine {
 class Array;
@@ -34,7 +35,10 @@ enum WEIXIN_SCREENMODE {
     WEIXIN_SCREENMODE_PASS = 2,
 };
 
-class GameScene : public QYGameSceneBase, public QYChooseBoxInterface, public QYLayerInterface {
+class GameScene : public QYGameSceneBase,
+                  public QYChooseBoxInterface,
+                  public QYLayerInterface,
+                  public LoeRewardListener {
 public:
     // Children by tag.
     static constexpr int kContainerTag = 5800;
@@ -88,7 +92,7 @@ public:
     void GoToWeixinMode(WEIXIN_SCREENMODE mode);
     void shakeShare();
     bool needOpenLoe();
-    void drawLoeMoney(int coins);
+    void drawLoeMoney(int coins) override;
     void updateTotalCoins();
     int calcShowWordCost(int n);
     void updateShowWordCost();

@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "AchivementScene.h"
 #include "GameScene.h"
+#include "LoeLayer.h"
+#include "LoeReward.h"
 #include "GameScreenDriver.h"
 #include "QYDrawStageInfo.h"
 #include "QYStageManager.h"
@@ -59,8 +62,8 @@ protected:
     int coins() const { return screen->app()->getShopManager()->get_coin_num(); }
 
     // The screen of the stage, entered and past its pop-in.
-    GameScene* play(int stage) {
-        GameScene* game = enterGameScreen(*screen, stage);
+    GameScene* play(int stage, bool rewardDrawn = true) {
+        GameScene* game = enterGameScreen(*screen, stage, rewardDrawn);
         if (game != nullptr) screen->step(2.3);
         return game;
     }
@@ -150,9 +153,18 @@ TEST_F(GameSceneTest, PassingStagesLeadsToMilestonesAndTheAllPassedScreen) {
         EXPECT_EQ(log.count(kAllPassed) - allPassed, row.allPassed);
         EXPECT_EQ(log.count(kInitGame) - starts, row.goesOn ? 1 : 0);
         EXPECT_EQ(game->getStageIndex(), row.goesOn ? row.stage + 1 : row.stage);
+        // The milestone is pushed over the game screen; the all-passed screen takes its place.
+        screen->stepFrames(1);
+        engine::Scene* running = engine::Director::shared().runningScene();
+        ASSERT_FALSE(running->children().empty());
+        EXPECT_NE(dynamic_cast<AchivementScene*>(running->children().front()), nullptr);
+        if (row.milestones > 0) {
+            engine::Director::shared().pop();
+            screen->stepFrames(1);
+            EXPECT_EQ(engine::Director::shared().runningScene(), game->parent());
+        }
         screen.reset();
     }
-    EXPECT_TRUE(log.contains("milestone 30 (恭喜你通过了第30关！"));
 }
 
 TEST_F(GameSceneTest, NoStageToPlayShowsAllPassedOnceTheScreenIsUp) {
@@ -177,6 +189,8 @@ TEST_F(GameSceneTest, NoStageToPlayShowsAllPassedOnceTheScreenIsUp) {
         EXPECT_EQ(log.count(kAllPassed) - before, 1);
         screen->step(1);
         EXPECT_EQ(log.count(kAllPassed) - before, 1);
+        engine::Scene* running = engine::Director::shared().runningScene();
+        EXPECT_NE(dynamic_cast<AchivementScene*>(running->children().front()), nullptr);
         screen.reset();
     }
 }
@@ -254,8 +268,15 @@ TEST_F(GameSceneTest, ShareModesHideTheCoinsAndMoveTheStageLabel) {
 
 TEST_F(GameSceneTest, DailyRewardDayIsStoredWhenItsCoinsArePaid) {
     launch(3);
-    GameScene* game = play(0);
+    GameScene* game = play(0, /*rewardDrawn=*/false);
     ASSERT_NE(game, nullptr);
+    int panels = 0;
+    for (engine::Node* child : game->children())
+        if (dynamic_cast<LoeLayer*>(child) != nullptr) {
+            ++panels;
+            EXPECT_EQ(child->zOrder(), GameScene::kLoeZOrder);
+        }
+    EXPECT_EQ(panels, 1);
     QYConfigCachaManager* cache = QYConfigCachaManager::Instance();
     EXPECT_TRUE(game->needOpenLoe());
     EXPECT_TRUE(game->needOpenLoe());  // asking does not use up the day
@@ -263,7 +284,7 @@ TEST_F(GameSceneTest, DailyRewardDayIsStoredWhenItsCoinsArePaid) {
     const int before = coins();
     game->drawLoeMoney(20);
     EXPECT_EQ(coins(), before + 20);
-    EXPECT_EQ(cache->get("last_login_formoney", std::string("0-")), Utils::getDateBeforeNow(0));
+    EXPECT_EQ(cache->get("last_login_formoney", std::string("0-")), LoeReward::today());
     EXPECT_FALSE(game->needOpenLoe());
     game->drawLoeMoney(-20);
     EXPECT_EQ(coins(), before + 20);
@@ -271,7 +292,7 @@ TEST_F(GameSceneTest, DailyRewardDayIsStoredWhenItsCoinsArePaid) {
 
 TEST_F(GameSceneTest, NoDailyRewardWhenItsAmountIsNotPositive) {
     launch(3, {{"loe_per_day_money", -5}});
-    GameScene* game = play(0);
+    GameScene* game = play(0, /*rewardDrawn=*/false);
     ASSERT_NE(game, nullptr);
     EXPECT_FALSE(game->needOpenLoe());
 }

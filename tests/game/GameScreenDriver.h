@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameScene.h"
+#include "LoeReward.h"
 #include "QYStageManager.h"
 #include "SelectWordLayer.h"
 #include "engine/Layer.h"
@@ -36,7 +37,9 @@ public:
 };
 
 // The game screen of `stage` made the running scene; null (a failure) when it was not made.
-inline GameScene* enterGameScreen(testsupport::ScreenFixture& screen, int stage) {
+// Today's daily reward counts as drawn unless asked otherwise, so its panel stays away.
+inline GameScene* enterGameScreen(testsupport::ScreenFixture& screen, int stage, bool rewardDrawn = true) {
+    if (rewardDrawn) LoeReward::recordDrawn(LoeReward::today());
     engine::Scene* scene = GameScene::scene(stage);
     if (scene == nullptr) {
         ADD_FAILURE() << "no game screen for stage " << stage;
