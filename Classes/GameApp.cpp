@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "GameScene.h"
 #include "QYShopManager.h"
 #include "QYStageManager.h"
 #include "data/QYRegisterManager.h"
@@ -11,12 +12,17 @@
 
 engine::Scene* GameApp::StartGameByMain() {
     // Stage -1: the game screen takes the stage manager's playing stage.
-    engine::log("GameApp::StartGameByMain: the game screen is not built yet");
-    return nullptr;
+    return GameScene::scene(-1);
 }
 
 void GameApp::StartGame(int stage, bool replace) {
-    engine::log("GameApp::StartGame(%d, %s): the game screen is not built yet", stage, replace ? "replace" : "push");
+    engine::Scene* scene = GameScene::scene(stage);
+    engine::log("StartGameByMain click retain %p", static_cast<void*>(scene));
+    if (scene == nullptr) return;
+    if (replace)
+        engine::Director::shared().replace(scene);
+    else
+        engine::Director::shared().push(scene);
 }
 
 std::string GameApp::getUmengKey() { return ProductSettings::get("analytics.key"); }

@@ -53,8 +53,12 @@ const std::vector<FrameSize>& screenFrameSizes() {
 
 std::string screenPicturesDir() { return std::string(TOVARINE_BINARY_DIR) + "/pictures/"; }
 
-ScreenFixture::ScreenFixture(const FrameSize& frame, std::unique_ptr<GameAppBase> app) : frame_(frame) {
-    resetAppContext(TOVARINE_PACKAGE_ROOT, writable_.path());
+ScreenFixture::ScreenFixture(const FrameSize& frame, std::unique_ptr<GameAppBase> app)
+    : ScreenFixture(frame, TOVARINE_PACKAGE_ROOT, std::move(app)) {}
+
+ScreenFixture::ScreenFixture(const FrameSize& frame, const std::string& packageRoot, std::unique_ptr<GameAppBase> app)
+    : frame_(frame) {
+    resetAppContext(packageRoot, writable_.path());
     engine::Clock::set(kPictureDay);
     engine::Clock::linkToFrames(true);
     app_ = app ? std::move(app) : std::make_unique<GameApp>();

@@ -47,6 +47,8 @@ public:
     // Launches the game's application object (or the given one, a product of the test's) at
     // the frame size; the launch's own first scene has entered when this returns.
     explicit ScreenFixture(const FrameSize& frame, std::unique_ptr<GameAppBase> app = nullptr);
+    // The same on another package root (a directory ending in "/"), e.g. one with small content.
+    ScreenFixture(const FrameSize& frame, const std::string& packageRoot, std::unique_ptr<GameAppBase> app = nullptr);
     ~ScreenFixture();
     ScreenFixture(const ScreenFixture&) = delete;
     ScreenFixture& operator=(const ScreenFixture&) = delete;

@@ -14,8 +14,11 @@ std::vector<Screen> catalogue() {
         loePictures(),
         milestonePictures(),
         shopPictures(),
+        gameScreenPictures(),
     };
 }
+
+std::vector<FontList> fontCatalogue() { return {gameScreenFonts()}; }
 
 const char* pick(Language language, const char* simplified, const char* traditional, const char* english) {
     switch (language) {

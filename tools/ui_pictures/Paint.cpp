@@ -399,6 +399,41 @@ void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const Text
     cairo_restore(cr);
 }
 
+TextRun measureText(const std::string& utf8, const TextStyle& style) {
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* measure = cairo_create(probe);
+    PangoLayout* layout = makeLayout(measure, utf8, kTextFamilies, style.size, style.bold);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    TextRun run;
+    run.advance = static_cast<double>(logical.width) / PANGO_SCALE;
+    run.ascent = static_cast<double>(pango_layout_get_baseline(layout) - logical.y) / PANGO_SCALE;
+    run.descent = static_cast<double>(logical.height) / PANGO_SCALE - run.ascent;
+    g_object_unref(layout);
+    cairo_destroy(measure);
+    cairo_surface_destroy(probe);
+    return run;
+}
+
+void textOnBaseline(cairo_t* cr, const std::string& utf8, double x, double baseline, const TextStyle& style) {
+    cairo_save(cr);
+    PangoLayout* layout = makeLayout(cr, utf8, kTextFamilies, style.size, style.bold);
+    const double y = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+    if (style.outline > 0) {
+        cairo_move_to(cr, x, y);
+        pango_cairo_layout_path(cr, layout);
+        setColour(cr, style.outlineColour);
+        cairo_set_line_width(cr, style.outline * 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, x, y);
+    setColour(cr, style.colour);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_restore(cr);
+}
+
 void emoji(cairo_t* cr, const std::string& utf8, double cx, double cy, double size, double degrees, bool mirrored) {
     // The colour glyphs are bitmaps that do not follow the context's scale: the emoji is drawn
     // at the font's own size into a picture of its own, which is then placed, turned, mirrored

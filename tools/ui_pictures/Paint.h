@@ -77,6 +77,15 @@ struct TextStyle {
 };
 // Text (CJK, Latin, colour emoji) centred on (cx, cy) by its ink.
 void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style);
+// The advance of a text on its line and its height above and below the baseline, in units.
+struct TextRun {
+    double advance = 0;
+    double ascent = 0;
+    double descent = 0;
+};
+TextRun measureText(const std::string& utf8, const TextStyle& style);
+// Text whose pen starts at x on the baseline y (the way a bitmap font's glyphs are placed).
+void textOnBaseline(cairo_t* cr, const std::string& utf8, double x, double baseline, const TextStyle& style);
 // One colour emoji `size` units tall centred on (cx, cy), turned by `degrees`, mirrored if asked.
 void emoji(cairo_t* cr, const std::string& utf8, double cx, double cy, double size, double degrees = 0,
            bool mirrored = false);

@@ -40,6 +40,24 @@ struct Screen {
     std::vector<UiPicture> pictures;
 };
 
+// A bitmap font the game loads by plain name through the search paths: its characters drawn in
+// white (labels tint them) once per device class into the page picture "<name>.png" beside the
+// font file "<name>.fnt", both in the search folder.
+struct UiFont {
+    std::string name;        // "arial80.fnt"
+    double size;             // the text's size in design units
+    std::string characters;  // UTF-8, each drawn once
+    double outline;          // a dark rim around each glyph, in units; 0: none
+};
+
+struct FontList {
+    std::string name;  // what the fonts are for, in the tool's report
+    std::vector<UiFont> fonts;
+};
+
+// Writes the font and its page for the content scale into the folder; false (logged) on failure.
+bool writeBitmapFont(const UiFont& font, double contentScale, const std::string& folder);
+
 // One function per screen, each in its own file.
 Screen messageBoxPictures();  // the message box and the waiting dialog
 Screen coinPictures();        // the coin pictures of the shop data
@@ -50,9 +68,12 @@ Screen stagePictures();       // the level select's stage map
 Screen loePictures();         // the daily login reward panel
 Screen milestonePictures();   // the milestone screen
 Screen shopPictures();        // the shop screen and its rows
+Screen gameScreenPictures();  // the game screen and its answer board
+FontList gameScreenFonts();   // the game screen's coin count, hint price and stage number
 
-// Every screen's pictures, in the order the tool writes them.
+// Every screen's pictures, in the order the tool writes them, and every screen's fonts.
 std::vector<Screen> catalogue();
+std::vector<FontList> fontCatalogue();
 
 // A word in the picture's language (for pictures that show words).
 const char* pick(Language language, const char* simplified, const char* traditional, const char* english);

@@ -133,6 +133,16 @@ int main(int argc, char** argv) {
         }
         engine::logTag(kTag, "%s: %zu pictures", screen.name.c_str(), screen.pictures.size());
     }
+    for (const uipictures::FontList& list : uipictures::fontCatalogue()) {
+        for (const uipictures::UiFont& font : list.fonts) {
+            for (const DeviceClass& device : kDeviceClasses) {
+                if (!uipictures::writeBitmapFont(font, device.contentScale, (root / device.searchFolder).string()))
+                    return 1;
+                files += 2;
+            }
+        }
+        engine::logTag(kTag, "%s: %zu fonts", list.name.c_str(), list.fonts.size());
+    }
     engine::logTag(kTag, "%d files written to %s", files, argv[1]);
     return 0;
 }
