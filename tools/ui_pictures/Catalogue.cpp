@@ -14,6 +14,8 @@ std::vector<Screen> catalogue() {
         loePictures(),
         milestonePictures(),
         shopPictures(),
+        levelPassPictures(),
+        shareChooserPictures(),
     };
 }
 

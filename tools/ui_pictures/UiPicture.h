@@ -50,6 +50,8 @@ Screen stagePictures();       // the level select's stage map
 Screen loePictures();         // the daily login reward panel
 Screen milestonePictures();   // the milestone screen
 Screen shopPictures();        // the shop screen and its rows
+Screen levelPassPictures();        // the level-pass box's divider and next button
+Screen shareChooserPictures();     // the share chooser's targets and cancel button
 
 // Every screen's pictures, in the order the tool writes them.
 std::vector<Screen> catalogue();
