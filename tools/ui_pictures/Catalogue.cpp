@@ -15,6 +15,8 @@ std::vector<Screen> catalogue() {
         milestonePictures(),
         shopPictures(),
         gameScreenPictures(),
+        levelPassPictures(),
+        shareChooserPictures(),
     };
 }
 

@@ -70,6 +70,8 @@ Screen milestonePictures();   // the milestone screen
 Screen shopPictures();        // the shop screen and its rows
 Screen gameScreenPictures();  // the game screen and its answer board
 FontList gameScreenFonts();   // the game screen's coin count, hint price and stage number
+Screen levelPassPictures();        // the level-pass box's divider and next button
+Screen shareChooserPictures();     // the share chooser's targets and cancel button
 
 // Every screen's pictures, in the order the tool writes them, and every screen's fonts.
 std::vector<Screen> catalogue();
