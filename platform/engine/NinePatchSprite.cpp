@@ -75,7 +75,7 @@ void NinePatchSprite::draw(DrawContext* context, const Transform& nodeToWorld) {
     for (const Slice& s : slices()) {
         if (s.source.size.width <= 0 || s.source.size.height <= 0 || s.dest.size.width <= 0 || s.dest.size.height <= 0)
             continue;
-        context->drawTexture(texture_.get(), s.source, false, s.dest, nodeToWorld, opacity());
+        context->drawTexture(texture_.get(), s.source, false, s.dest, nodeToWorld, opacity(), /*pixelEdges=*/true);
     }
 }
 

@@ -44,9 +44,9 @@ void DrawContext::setNodeMatrix(const Transform& nodeToWorld) {
 }
 
 void DrawContext::drawTexture(Texture* texture, const Rect& source, bool rotated, const Rect& dest,
-                              const Transform& nodeToWorld, uint8_t opacity) {
+                              const Transform& nodeToWorld, uint8_t opacity, bool pixelEdges) {
     if (!texture) return;
-    paintRegion(texture->surface(), texture, source, rotated, dest, nodeToWorld, opacity);
+    paintRegion(texture->surface(), texture, source, rotated, dest, nodeToWorld, opacity, pixelEdges);
 }
 
 void DrawContext::drawTintedTexture(Texture* texture, const Rect& source, const Rect& dest,
@@ -57,8 +57,8 @@ void DrawContext::drawTintedTexture(Texture* texture, const Rect& source, const 
 }
 
 void DrawContext::paintRegion(cairo_surface_t* surface, Texture* texture, const Rect& source, bool rotated,
-                              const Rect& dest, const Transform& nodeToWorld, uint8_t opacity) {
-    if (!surface || opacity == 0 || dest.size.width <= 0 || dest.size.height <= 0) return;
+                              const Rect& shownAt, const Transform& nodeToWorld, uint8_t opacity, bool pixelEdges) {
+    if (!surface || opacity == 0 || shownAt.size.width <= 0 || shownAt.size.height <= 0) return;
     if (source.size.width <= 0 || source.size.height <= 0) return;
     ++nodesDrawn_;
     double rx, ry;
@@ -67,6 +67,21 @@ void DrawContext::paintRegion(cairo_surface_t* surface, Texture* texture, const 
     double pw = source.size.width * rx, ph = source.size.height * ry;
     cairo_save(cr_);
     setNodeMatrix(nodeToWorld);
+    Rect dest = shownAt;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    if (pixelEdges && m.xy == 0 && m.yx == 0 && m.xx != 0 && m.yy != 0) {
+        // Each edge to the nearest pixel edge, back in node space.
+        auto snap = [](double at, double scale, double offset) { return (std::round(at * scale + offset) - offset) / scale; };
+        const double left = snap(dest.getMinX(), m.xx, m.x0), right = snap(dest.getMaxX(), m.xx, m.x0);
+        const double bottom = snap(dest.getMinY(), m.yy, m.y0), top = snap(dest.getMaxY(), m.yy, m.y0);
+        if (right == left || top == bottom) {
+            cairo_restore(cr_);
+            return;
+        }
+        dest = Rect(static_cast<float>(std::min(left, right)), static_cast<float>(std::min(bottom, top)),
+                    static_cast<float>(std::abs(right - left)), static_cast<float>(std::abs(top - bottom)));
+    }
     // Node space is y up: the region's top row goes to the top of dest.
     cairo_translate(cr_, dest.origin.x, dest.origin.y + dest.size.height);
     cairo_scale(cr_, dest.size.width / pw, -dest.size.height / ph);

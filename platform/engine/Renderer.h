@@ -36,9 +36,11 @@ public:
     const Transform& worldToImage() const { return worldToImage_; }
 
     // The texture region `source` (points, top-left y-down texture space; rotated = stored turned
-    // a quarter clockwise) stretched over `dest` (node space, y up).
+    // a quarter clockwise) stretched over `dest` (node space, y up). With pixelEdges, dest's edges
+    // are moved to whole pixels when the node is not turned, so that tiles drawn edge to edge (a
+    // nine-patch's slices) leave no seam of half-covered pixels between them.
     void drawTexture(Texture* texture, const Rect& source, bool rotated, const Rect& dest, const Transform& nodeToWorld,
-                     uint8_t opacity);
+                     uint8_t opacity, bool pixelEdges = false);
     // The same with the texture's colours multiplied by `tint` (bitmap glyphs).
     void drawTintedTexture(Texture* texture, const Rect& source, const Rect& dest, const Transform& nodeToWorld,
                            const Color3& tint, uint8_t opacity);
@@ -57,7 +59,7 @@ public:
 private:
     void setNodeMatrix(const Transform& nodeToWorld);
     void paintRegion(cairo_surface_t* surface, Texture* texture, const Rect& source, bool rotated, const Rect& dest,
-                     const Transform& nodeToWorld, uint8_t opacity);
+                     const Transform& nodeToWorld, uint8_t opacity, bool pixelEdges = false);
     cairo_surface_t* tinted(Texture* texture, const Color3& tint);
 
     cairo_t* cr_;

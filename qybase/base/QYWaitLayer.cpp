@@ -56,7 +56,8 @@ void QYWaitLayer::onInitDialog() {
     if (title) {
         title->setAnchorPoint(engine::Point(0.5f, 0.5f));
         title->setTag(kTitleTag);
-        title->setPosition(VisibleArea::leftBottom() + engine::Point(width / 2, boxTop - 60));
+        // boxTop is already a height on the stage: only the visible left edge is added.
+        title->setPosition(VisibleArea::leftBottom().x + width / 2, boxTop - 60);
         title->setColor(engine::Color3(253, 218, 4));
         addChild(title);
 

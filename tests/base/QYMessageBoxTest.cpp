@@ -272,6 +272,13 @@ TEST_F(QYMessageBoxTest, MissingPicturesLeaveAPlainBoxThatStillWorks) {
     clearStage();
 }
 
+// The waiting dialog's spinner, null when it has none.
+QYImageView* spinnerOf(QYWaitLayer* wait) {
+    for (engine::Node* child : wait->children())
+        if (auto* view = dynamic_cast<QYImageView*>(child)) return view;
+    return nullptr;
+}
+
 class WaitListener : public QYWaitLayerInterface {
 public:
     void onWaitLayerEnter(QYWaitLayer*) override { heard.push_back("enter"); }
@@ -298,9 +305,7 @@ TEST_F(QYMessageBoxTest, WaitingDialogShowsItsTitleAndSpinsUntilDismissed) {
     engine::RefPtr<QYWaitLayer> keep(wait);
     stage()->addChild(wait, 1000);
     EXPECT_EQ(engine::TouchDispatcher::shared().priorityOf(wait), DialogLayer::kTouchPriority);
-    QYImageView* spinner = nullptr;
-    for (engine::Node* child : wait->children())
-        if (auto* view = dynamic_cast<QYImageView*>(child)) spinner = view;
+    QYImageView* spinner = spinnerOf(wait);
     ASSERT_NE(spinner, nullptr);
     // Placed while the title was still empty, so by a label height of 0.
     expectNear(spinner->position(), engine::Point(768, 1481 - 145), "spinner");
@@ -316,6 +321,31 @@ TEST_F(QYMessageBoxTest, WaitingDialogShowsItsTitleAndSpinsUntilDismissed) {
     wait->dissMiss();
     EXPECT_EQ(wait->parent(), nullptr);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
+}
+
+TEST_F(QYMessageBoxTest, WaitingDialogsTitleSitsBelowItsBoxOnEveryFrame) {
+    // From the visible top-left: the box's top is 657 - 150 below it, the title 60 lower and
+    // the spinner 145 below the title (placed while the title was empty). A squat frame raises
+    // the visible area above the design's bottom edge; the title must not rise with it.
+    struct Row {
+        const char* name;
+        float frameW, frameH;
+    } rows[] = {{"3:4", 1536, 2048}, {"a tall phone", 1080, 1920}, {"a squat frame", 1536, 1800}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        launch(row.frameW, row.frameH);
+        QYWaitLayer* wait = QYWaitLayer::create(nullptr, "正在购买", 3);
+        ASSERT_NE(wait, nullptr);
+        stage()->addChild(wait, 1000);
+        const engine::Point origin = VisibleArea::leftTop();
+        const float width = static_cast<float>(VisibleArea::getWidth());
+        expectNear(wait->childByTag(QYWaitLayer::kTitleTag)->position() - origin, engine::Point(width / 2, -567),
+                   "title");
+        QYImageView* spinner = spinnerOf(wait);
+        ASSERT_NE(spinner, nullptr);
+        expectNear(spinner->position() - origin, engine::Point(width / 2, -712), "spinner");
+        clearStage();
+    }
 }
 
 TEST_F(QYMessageBoxTest, WaitingDialogsMenuCallbacksGoHomeOrRemoveTheDialog) {

@@ -1,7 +1,7 @@
 // The table view over the engine's scroll view: the rows it lays out, the cells in use while a
 // long table scrolls down and up (checked after every step), the pools that make new cells
-// unnecessary once warm, short content, reloads, touches with a second finger or a drag, scrolling
-// to a row, and a picture of a table of plain cells.
+// unnecessary once warm, short content, reloads, touches with a second finger or a drag, and
+// scrolling to a row. Its picture is in QYTableViewPictureTest.cpp.
 
 #include "base/QYTableView.h"
 
@@ -12,17 +12,13 @@
 
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
-#include "engine/ImageIO.h"
 #include "engine/Layer.h"
 #include "engine/Log.h"
 #include "engine/ReleasePool.h"
-#include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Testing.h"
 #include "engine/TouchDispatcher.h"
-#include "engine/View.h"
 #include "support/PlainTable.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -343,51 +339,6 @@ TEST_F(QYTableViewTest, TopDownFillPutsCellZeroAtTheTop) {
     table->touchBegan(touch.get());
     table->touchEnded(touch.get());
     EXPECT_EQ(source.heard, (std::vector<std::string>{"highlight 100", "unhighlight 100", "touched 100"}));
-}
-
-// The running scene drawn to a PNG: cell borders at the row edges and the highlighted cell's
-// fill, at known pixels.
-TEST_F(QYTableViewTest, APictureOfATableOfPlainCells) {
-    testsupport::TempDir dir;
-    engine::Director& director = engine::Director::shared();
-    engine::View::shared().setFrameSize(300, 400);
-    engine::View::shared().setDesignSize(300, 400, engine::NoBorder);
-    director.setView(&engine::View::shared());
-    engine::Scene* scene = engine::Scene::create();
-    PlainTable source(200);
-    QYTableView* table = QYTableView::create(&source, kView, engine::ScrollView::Vertical);
-    table->setDelegate(&source);
-    scene->addChild(table);
-    director.run(scene);
-    director.tick(1.0f / 60);
-    const unsigned top = table->usedIndexes().back();
-    auto touch = touchAt(1, Point(150, 250));  // the second row from the top: 300 down to 220
-    ASSERT_TRUE(table->touchBegan(touch.get()));
-    const std::string path = dir / "table.png";
-    ASSERT_TRUE(engine::renderFrameTo(path));
-    engine::Image frame;
-    ASSERT_TRUE(engine::readImageFile(path, frame));
-    ASSERT_EQ(frame.width, 300);
-    ASSERT_EQ(frame.height, 400);
-    // Design y up, image y down. Rows from the top: 100 units (top), 80, 120, 100.
-    auto expectPixel = [&](int x, int designY, int r, int g, int b, const char* what) {
-        const unsigned char* p = frame.pixel(x, 399 - designY);
-        EXPECT_NEAR(p[0], r, 6) << what << " at " << x << "," << designY;
-        EXPECT_NEAR(p[1], g, 6) << what;
-        EXPECT_NEAR(p[2], b, 6) << what;
-    };
-    expectPixel(150, 350, 200, 220, 255, "the top cell's fill");
-    expectPixel(0, 350, 40, 40, 40, "the top cell's left border");
-    expectPixel(150, 399, 40, 40, 40, "the top cell's top border");
-    expectPixel(150, 301, 40, 40, 40, "the border between the first two rows");
-    expectPixel(150, 298, 40, 40, 40, "the border between the first two rows");
-    expectPixel(150, 260, 255, 230, 0, "the highlighted cell");
-    expectPixel(150, 150, 200, 220, 255, "the third cell's fill");
-    expectPixel(150, 221, 40, 40, 40, "the highlighted cell's bottom border");
-    EXPECT_EQ(table->cellAtIndex(top - 1)->position().y + table->offset().y, 220);
-    table->touchCancelled(touch.get());
-    director.resetForTests();
-    engine::View::shared().resetForTests();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstdlib>
+#include <map>
 #include <string>
 
 #include "support/TempDir.h"
@@ -217,6 +217,29 @@ TEST_F(RenderTest, NinePatchStretchesOnlyItsCentreAndLabelsUseTheirColour) {
     EXPECT_EQ(at(labels, 5, 26)[3], 0);  // above the glyph's block
     // '9': cell 9 is white over its first 20 pixels, tinted green.
     EXPECT_TRUE(isColor(labels, 50, 15, 0, 255, 0));
+}
+
+TEST_F(RenderTest, NinePatchShownAtAFractionalScaleHasNoSeamsBetweenItsSlices) {
+    // The slices meet at x 80 and 300 and y 20 and 80 (node units), shown at 0.7025 pixel a
+    // unit from a fractional position: between fractional pixels. The picture is opaque but for
+    // a half-transparent part (alpha 128): no other coverage may appear along the joins.
+    engine::NinePatchSprite* n =
+        engine::NinePatchSprite::create("rect_200x100.png", Rect(0, 0, 200, 100), Rect(80, 20, 20, 60));
+    ASSERT_NE(n, nullptr);
+    n->setAnchorPoint(Point::zero);
+    n->setPreferredSize(Size(400, 100));
+    n->setPosition(Point(0.3f, 0.45f));
+    Image image = engine::renderer::renderNode(n, Rect(0, 0, 400, 100), 281, 71);
+    std::map<int, int> others;  // alpha -> pixels
+    for (int y = 2; y < image.height - 2; ++y) {
+        for (int x = 2; x < image.width - 2; ++x) {
+            const int alpha = image.pixel(x, y)[3];
+            if (alpha != 255 && alpha != 128) ++others[alpha];
+        }
+    }
+    EXPECT_TRUE(others.empty()) << others.size() << " other coverages inside the patch, such as "
+                                << (others.empty() ? 0 : others.begin()->second) << " pixels of alpha "
+                                << (others.empty() ? 0 : others.begin()->first);
 }
 
 class RenderTargetTest : public testsupport::VisualTest {

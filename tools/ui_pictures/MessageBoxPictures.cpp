@@ -15,8 +15,9 @@ namespace {
 using paint::Box;
 using paint::Colour;
 
-// The frame: a blue panel in a wooden rim; the title sits on a darker band that ends above the
-// body text (the title's top is 62 units below the frame's, the body's 170).
+// The frame: a blue panel in a wooden rim; the title sits on a darker band that fades out above
+// the body text (the title's top is 64 units below the frame's, the body's 214, or 130 in a box
+// without a title, where the body starts inside the band).
 void drawMessageBoxFrame(cairo_t* cr, double width, double height, Language) {
     paint::PanelStyle style;
     style.header = 136;

@@ -134,12 +134,16 @@ void panel(cairo_t* cr, const Box& box, const PanelStyle& style) {
     cairo_save(cr);
     cairo_clip(cr);
     if (style.header > 0) {
-        cairo_rectangle(cr, face.x, face.y, face.w, style.header);
-        fillVertical(cr, face.y, face.y + style.header, style.faceTop.darker(0.35), style.faceTop.darker(0.2));
+        // No edge of its own: a text that starts inside the band (a box without a title puts its
+        // body there) is not crossed by a line.
+        const double solid = style.header * 0.6;
+        const Colour dark = style.faceTop.darker(0.35);
+        cairo_rectangle(cr, face.x, face.y, face.w, solid);
+        fillVertical(cr, face.y, face.y + solid, dark, style.faceTop.darker(0.28));
         cairo_new_path(cr);
-        cairo_rectangle(cr, face.x, face.y + style.header, face.w, rim * 0.2);
-        setColour(cr, style.line.withAlpha(0.85));
-        cairo_fill(cr);
+        cairo_rectangle(cr, face.x, face.y + solid, face.w, style.header - solid);
+        fillVertical(cr, face.y + solid, face.y + style.header, style.faceTop.darker(0.28), dark.withAlpha(0));
+        cairo_new_path(cr);
     }
     // A shine under the top edge and a shade over the bottom one.
     cairo_rectangle(cr, face.x, face.y, face.w, rim * 2.2);

@@ -37,7 +37,7 @@ void softShadow(cairo_t* cr, const Box& box, double radius, double spread, doubl
 
 // A framed panel: a dark rim, a thin gold line inside it, a face shaded from light to dark, a
 // shine along the upper edge and gold studs in the corners. A header band of `header` units
-// (0: none) darker than the face runs under the top rim.
+// (0: none) darker than the face runs under the top rim and fades into the face at its end.
 struct PanelStyle {
     Colour rim = Colour::hex(0x5b3417);
     Colour line = Colour::hex(0xf2c14e);
