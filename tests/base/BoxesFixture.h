@@ -3,6 +3,8 @@
 // chosen frame size over the app's own resources, the framework's pictures drawn as plain
 // panels of known size into a folder of the test's own (the pictures a box loads by name), and
 // labels measured with the fixed text metrics. Taps go through the engine's touch dispatcher.
+// These fixed sizes give exact layout numbers; a screen's picture as the player sees it (the
+// built package's pictures and real text) comes from support/ScreenFixture.h.
 
 #include <gtest/gtest.h>
 
@@ -78,9 +80,7 @@ public:
         if (!app_) return;
         clearStage();
         app_.reset();
-        QYAudioManager::Instance()->appExist();
-        engine::testing::resetAll();
-        VisibleArea::resetForTests();
+        testsupport::finishAppContext();
         engine::TextLabel::setMetrics(nullptr);
     }
 

@@ -154,9 +154,7 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(engine::assertionCount(), 0) << "engine assertions during the test";
-        QYAudioManager::Instance()->appExist();
-        engine::testing::resetAll();
-        VisibleArea::resetForTests();
+        testsupport::finishAppContext();
     }
 
     testsupport::TempDir dir;

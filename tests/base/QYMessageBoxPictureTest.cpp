@@ -9,9 +9,9 @@
 #include "base/QYMessageBox.h"
 #include "base/QYWaitLayer.h"
 #include "engine/Layer.h"
-#include "engine/Values.h"
 #include "support/PictureCheck.h"
 #include "support/ScreenFixture.h"
+#include "support/StringArray.h"
 
 namespace basetest {
 namespace {
@@ -24,12 +24,6 @@ engine::Scene* plainScreen() {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(engine::ColorLayer::create(engine::Color4(236, 226, 200, 255)), -1);
     return scene;
-}
-
-engine::Array* titles(const std::vector<std::string>& texts) {
-    engine::Array* list = engine::Array::create();
-    for (const std::string& text : texts) list->add(engine::String::create(text));
-    return list;
 }
 
 TEST(QYMessageBoxPictureTest, OneTwoAndThreeButtonsAndAnEmptyTitle) {
@@ -52,7 +46,7 @@ TEST(QYMessageBoxPictureTest, OneTwoAndThreeButtonsAndAnEmptyTitle) {
             SCOPED_TRACE(row.state);
             ScreenFixture screen(frame);
             screen.enter(plainScreen());
-            QYMessageBox* box = QYMessageBox::create(nullptr, row.body, row.title, titles(row.buttons), row.close);
+            QYMessageBox* box = QYMessageBox::create(nullptr, row.body, row.title, testsupport::arrayOf(row.buttons), row.close);
             ASSERT_NE(box, nullptr);
             screen.open(box);
             engine::Point centre;

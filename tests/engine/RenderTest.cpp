@@ -186,14 +186,20 @@ TEST_F(RenderTest, OrderVisibilityOpacityAndTransforms) {
     }
 }
 
-TEST_F(RenderTest, NinePatchStretchesOnlyItsCentreAndLabelsUseTheirColour) {
-    // Cap (80, 0, 20, 100) of the red|blue picture: red up to x 80, the red cap stretched, the
-    // 100-wide blue right part kept.
+// The red|blue picture as a nine-patch 400 x 100 from the origin, its cap (80, 20, 20, 60).
+engine::NinePatchSprite* stretchedRedBlue() {
     engine::NinePatchSprite* n =
         engine::NinePatchSprite::create("rect_200x100.png", Rect(0, 0, 200, 100), Rect(80, 20, 20, 60));
-    ASSERT_NE(n, nullptr);
+    if (n == nullptr) return nullptr;
     n->setAnchorPoint(Point::zero);
     n->setPreferredSize(Size(400, 100));
+    return n;
+}
+
+TEST_F(RenderTest, NinePatchStretchesOnlyItsCentreAndLabelsUseTheirColour) {
+    // Red up to x 80, the red cap stretched, the 100-wide blue right part kept.
+    engine::NinePatchSprite* n = stretchedRedBlue();
+    ASSERT_NE(n, nullptr);
     Image image = engine::renderer::renderNode(n, Rect(0, 0, 400, 100), 400, 100);
     EXPECT_TRUE(isColor(image, 40, 50, 255, 0, 0));
     EXPECT_TRUE(isColor(image, 290, 50, 255, 0, 0));
@@ -223,11 +229,8 @@ TEST_F(RenderTest, NinePatchShownAtAFractionalScaleHasNoSeamsBetweenItsSlices) {
     // The slices meet at x 80 and 300 and y 20 and 80 (node units), shown at 0.7025 pixel a
     // unit from a fractional position: between fractional pixels. The picture is opaque but for
     // a half-transparent part (alpha 128): no other coverage may appear along the joins.
-    engine::NinePatchSprite* n =
-        engine::NinePatchSprite::create("rect_200x100.png", Rect(0, 0, 200, 100), Rect(80, 20, 20, 60));
+    engine::NinePatchSprite* n = stretchedRedBlue();
     ASSERT_NE(n, nullptr);
-    n->setAnchorPoint(Point::zero);
-    n->setPreferredSize(Size(400, 100));
     n->setPosition(Point(0.3f, 0.45f));
     Image image = engine::renderer::renderNode(n, Rect(0, 0, 400, 100), 281, 71);
     std::map<int, int> others;  // alpha -> pixels

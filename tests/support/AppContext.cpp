@@ -6,6 +6,7 @@
 #include "engine/Testing.h"
 #include "util/OSUtils.h"
 #include "util/ProductSettings.h"
+#include "util/QYAudioManager.h"
 #include "util/QYLocalizationFileManager.h"
 
 namespace testsupport {
@@ -18,6 +19,12 @@ void resetAppContext(const std::string& packageRoot, const std::string& writable
     ProductSettings::resetForTests();
     interior::QYLocalizationFileManager::Instance()->resetForTests();
     OSUtils::resetCachesForTests();
+    VisibleArea::resetForTests();
+}
+
+void finishAppContext() {
+    QYAudioManager::Instance()->appExist();
+    engine::testing::resetAll();
     VisibleArea::resetForTests();
 }
 

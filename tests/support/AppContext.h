@@ -8,4 +8,8 @@ namespace testsupport {
 
 void resetAppContext(const std::string& packageRoot, const std::string& writableDir);
 
+// What a test does once its application object is gone: the audio track forgotten (so that the
+// next launch starts the background music afresh), every engine module and the visible area reset.
+void finishAppContext();
+
 }  // namespace testsupport

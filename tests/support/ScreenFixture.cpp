@@ -8,16 +8,13 @@
 
 #include "GameApp.h"
 #include "NodeFinder.h"
-#include "base/VisibleArea.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
-#include "engine/Testing.h"
 #include "engine/TouchDispatcher.h"
 #include "support/AppContext.h"
-#include "util/QYAudioManager.h"
 #include "util/QYLocalizationFileManager.h"
 
 namespace testsupport {
@@ -78,10 +75,8 @@ ScreenFixture::~ScreenFixture() {
         std::fprintf(stderr, "engine log of the screen at %s (last %zu lines):\n%s", frame_.name().c_str(),
                      lines.size() - first, text.c_str());
     }
-    QYAudioManager::Instance()->appExist();
     app_.reset();
-    engine::testing::resetAll();
-    VisibleArea::resetForTests();
+    finishAppContext();
 }
 
 GameAppBase* ScreenFixture::app() const { return app_.get(); }

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "support/StringArray.h"
 #include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/ImageIO.h"
@@ -426,11 +427,7 @@ std::vector<std::string> labels(const engine::Array* array) {
     return out;
 }
 
-engine::Array* arrayOf(const std::vector<std::string>& items) {
-    engine::Array* array = engine::Array::create();
-    for (const std::string& item : items) array->add(engine::String::create(item));
-    return array;
-}
+using testsupport::arrayOf;
 
 TEST_F(UtilsTest, ShuffleExchangesEachItemWithADrawnIndex) {
     struct Row {
