@@ -21,6 +21,7 @@ using paint::Colour;
 void drawMessageBoxFrame(cairo_t* cr, double width, double height, Language) {
     paint::PanelStyle style;
     style.header = 136;
+    style.headerLine = false;
     paint::panel(cr, Box{8, 6, width - 16, height - 22}, style);
 }
 

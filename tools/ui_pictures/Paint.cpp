@@ -133,9 +133,14 @@ void panel(cairo_t* cr, const Box& box, const PanelStyle& style) {
     fillVertical(cr, face.y, face.y + face.h, style.faceTop, style.faceBottom);
     cairo_save(cr);
     cairo_clip(cr);
-    if (style.header > 0) {
-        // No edge of its own: a text that starts inside the band (a box without a title puts its
-        // body there) is not crossed by a line.
+    if (style.header > 0 && style.headerLine) {
+        cairo_rectangle(cr, face.x, face.y, face.w, style.header);
+        fillVertical(cr, face.y, face.y + style.header, style.faceTop.darker(0.35), style.faceTop.darker(0.2));
+        cairo_new_path(cr);
+        cairo_rectangle(cr, face.x, face.y + style.header, face.w, rim * 0.2);
+        setColour(cr, style.line.withAlpha(0.85));
+        cairo_fill(cr);
+    } else if (style.header > 0) {
         const double solid = style.header * 0.6;
         const Colour dark = style.faceTop.darker(0.35);
         cairo_rectangle(cr, face.x, face.y, face.w, solid);

@@ -37,7 +37,8 @@ void softShadow(cairo_t* cr, const Box& box, double radius, double spread, doubl
 
 // A framed panel: a dark rim, a thin gold line inside it, a face shaded from light to dark, a
 // shine along the upper edge and gold studs in the corners. A header band of `header` units
-// (0: none) darker than the face runs under the top rim and fades into the face at its end.
+// (0: none) darker than the face runs under the top rim and ends in a gold line, or, without
+// headerLine, fades into the face (for a panel whose text may start inside the band).
 struct PanelStyle {
     Colour rim = Colour::hex(0x5b3417);
     Colour line = Colour::hex(0xf2c14e);
@@ -46,6 +47,7 @@ struct PanelStyle {
     double radius = 44;
     double rimWidth = 16;
     double header = 0;
+    bool headerLine = true;
     bool studs = true;
 };
 void panel(cairo_t* cr, const Box& box, const PanelStyle& style);
