@@ -6,6 +6,9 @@
 // shows the level-pass box, goes on to the next stage and every 30 stages shows the milestone
 // screen. It also switches into two share modes for WeChat screenshots, shakes the share button
 // at intervals, opens the daily login reward and keeps the banner out of the way of its dialogs.
+// Its paid help: the one-character hint, whose price rises with each hint of a level, and the
+// delete-one tool, both charged at the price their box showed and only when the board changed;
+// the share chooser's friends'-circle reward, once a level, doubled for the day's first one.
 //
 // One screen plays stage after stage until the player leaves it. Main thread only.
 

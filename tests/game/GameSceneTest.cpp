@@ -81,8 +81,8 @@ protected:
         QYLevelPassBox* box = passBox(game);
         ASSERT_NE(box, nullptr);
         screen->step(0.8);
+        // No frame after it: a scene replaced on the next frame frees the screen.
         tapButton(buttons(box).front());
-        screen->stepFrames(1);
     }
     static engine::Node* menuChild(GameScene* game, int tag) {
         return game->childByTag(GameScene::kMenuTag)->childByTag(tag);
