@@ -4,7 +4,10 @@
 #include <climits>
 
 #include "AchivementScene.h"
+#include "GuestMessageBox.h"
 #include "LoeReward.h"
+#include "QYChooseBox.h"
+#include "QYLevelPassBox.h"
 #include "QYDrawStageInfo.h"
 #include "QYStageManager.h"
 #include "SelectWordLayer.h"
@@ -378,10 +381,12 @@ void GameScene::GameFinshActionFinish(engine::Node* sprite) {
 }
 
 void GameScene::openLevelPassBox(int paid) {
-    // The level-pass box (QYLevelPassBox, tag kLevelPassTag) comes with its own screen; its
-    // button reaches onQYLayerClick.
-    engine::log("GameScene: level-pass box for stage %d (%s), reward %d: QYLevelPassBox is not in this build",
-                m_stage_index, m_current_stage != nullptr ? m_current_stage->m_key1.c_str() : "", paid);
+    const std::string idiom = m_current_stage != nullptr ? m_current_stage->m_key1 : "";
+    engine::log("GameScene: level-pass box for stage %d (%s), reward %d", m_stage_index, idiom.c_str(), paid);
+    if (QYLevelPassBox* box = QYLevelPassBox::create(this, paid, idiom, m_stage_index))
+        addChild(box, kDialogZOrder, kLevelPassTag);
+    else
+        engine::log("GameScene: the level-pass box could not be made");
 }
 
 void GameScene::GameFinshShowAd() {
@@ -565,18 +570,133 @@ void GameScene::QYlayerClosed(engine::Node* /*layer*/) {
 void GameScene::onWaitLayerEnter(QYChooseBox* /*box*/) { QYlayerShow(nullptr); }
 void GameScene::onWaitLayerExit(QYChooseBox* /*box*/) { QYlayerClosed(nullptr); }
 
-void GameScene::onChooseBoxClick(QYChooseBox* /*box*/, int index) {
-    // The share chooser's choices come with the chooser (QYChooseBox); back to normal play.
-    engine::log("GameScene: share choice %d, the share chooser is not in this build", index);
+void GameScene::onChooseBoxClick(QYChooseBox* box, int index) {
+    if (box == nullptr || box->tag() != kChooserTag) return;
+    GameAppBase* app = GameAppBase::sharedApp();
+    QYStageManagerBase* store = app != nullptr ? app->getStageManager() : nullptr;
+    const std::string stage = std::to_string(m_stage_index);
+    if (index == 0 && Utils::isFriendsCircleSupported()) {
+        OSUtilsUmeng::event("click_share_circle", stage);
+        if (store != nullptr) store->goShareWeiXin(QY_WXSceneCircle, true, nullptr, nullptr);
+        if (!m_share_rewarded && configInt("repeatsharecoin") == 1) {
+            const int coins = reward(box->getOfferedReward());
+            if (box->isRewardDoubled() && store != nullptr) store->saveCoinShared();
+            if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(coins, false);
+            updateTotalCoins();
+        }
+        m_share_rewarded = true;
+    } else if (index != -1) {
+        OSUtilsUmeng::event("click_share_friend", stage);
+        if (store != nullptr) store->goShareWeiXin(QY_WXSceneFriend, true, nullptr, nullptr);
+    }
     GoToWeixinMode(WEIXIN_SCREENMODE_NORMAL);
 }
 
 void GameScene::onMessageBoxClick(QYMessageBox* box, int index) {
-    if (box != nullptr && box->tag() == kVersionBoxTag) {
-        OSUtils::openUrl(ProductSettings::get("download_page.url") + "?ck=2");
+    if (box == nullptr) return;
+    switch (box->tag()) {
+        case kShowOneBoxTag:
+            confirmShowOne(index);
+            return;
+        case kDeleteBoxTag:
+            confirmDeleteOne(index);
+            return;
+        case kVersionBoxTag:
+            OSUtils::openUrl(ProductSettings::get("download_page.url") + "?ck=2");
+            return;
+        case kResetBoxTag: {
+            QYStageManager* stages = stageManager();
+            if (index == 1) {
+                if (stages != nullptr) stages->ResetAllLevel(true);
+                m_stage_index = 0;
+                OSUtilsUmeng::event("resetlevel", 1);
+            } else {
+                if (stages != nullptr) stages->ResetAllLevel(false);
+                OSUtilsUmeng::event("resetlevel", 2);
+            }
+            initGame();
+            return;
+        }
+        default:
+            QYGameSceneBase::onMessageBoxClick(box, index);
+    }
+}
+
+bool GameScene::canPay(QYShopManagerBase* shop, int price) {
+    if (shop != nullptr && shop->get_coin_num() >= price) return true;
+    NoEnoughGoldCoin();
+    return false;
+}
+
+void GameScene::confirmShowOne(int index) {
+    const std::string stage = std::to_string(m_stage_index);
+    if (index == 0) {
+        OSUtilsUmeng::event("click_help_no", stage);
         return;
     }
-    QYGameSceneBase::onMessageBoxClick(box, index);
+    SelectWordLayer* words = board();
+    if (index != 1 || words == nullptr) return;
+    // The price shown in the box is the price charged, and only for a character that was shown.
+    const int price = m_show_price;
+    QYShopManagerBase* shop = shopManager();
+    if (!canPay(shop, price)) return;
+    if (!words->SystemShowOneWord()) {
+        engine::log("GameScene: no character to show, nothing charged");
+        return;
+    }
+    shop->succ_get_gold(-price, false);
+    ++m_show_counter;
+    updateShowWordCost();
+    updateTotalCoins();
+    OSUtilsUmeng::event("click_help_yes", {{"cost", std::to_string(price)},
+                                           {"qid", std::to_string(m_current_stage != nullptr ? m_current_stage->getid() : 0)},
+                                           {"stage", stage},
+                                           {"lgold", std::to_string(shop->get_coin_num())}});
+}
+
+void GameScene::confirmDeleteOne(int index) {
+    SelectWordLayer* words = board();
+    if (index != 1 || words == nullptr) return;
+    const int price = m_delete_price;
+    QYShopManagerBase* shop = shopManager();
+    if (!canPay(shop, price)) return;
+    if (!words->SystemDeleteOneWord()) {
+        engine::log("GameScene: no character to delete, nothing charged");
+        return;
+    }
+    shop->succ_get_gold(-price, false);
+    updateTotalCoins();
+}
+
+void GameScene::NoEnoughGoldCoin() {
+    GameAppBase* app = GameAppBase::sharedApp();
+    QYShopManagerBase* shop = shopManager();
+    const std::string coinName = shop != nullptr ? shop->getCoinName() : "";
+    engine::Array* buttons = engine::Array::create();
+    GuestMessageBox* box = nullptr;
+    int tag = engine::Node::kInvalidTag;
+    if (app == nullptr || !app->isSupportPurchase()) {
+        buttons->add(engine::String::create(localized("ok", "main")));
+        box = GuestMessageBox::create(this, checkedFormat(localized("store_no_gold", "main"), {coinName}),
+                                      localized("store_notice", "main"), buttons, false);
+    } else {
+        buttons->add(engine::String::create(localized("cancel", "main")));
+        buttons->add(engine::String::create(localized("ok", "main")));
+        box = GuestMessageBox::create(this, localized("store_ask_buy", "main"), localized("store_notice", "main"),
+                                      buttons, false);
+        tag = kBuyBoxTag;
+    }
+    if (box == nullptr) {
+        engine::log("GameScene: the not-enough-coins box could not be made");
+        return;
+    }
+    addChild(box, kDialogZOrder, tag);
+}
+
+void GameScene::WatchedVideoFinished() {
+    QYGameSceneBase::WatchedVideoFinished();
+    updateTotalCoins();
+    QYAudioManager::Instance()->playEffect("audio/magic_change.mp3");
 }
 
 void GameScene::pause() { game_pause(); }
@@ -602,15 +722,32 @@ void GameScene::onFreeGoldButtonClicked(engine::RefCounted* /*sender*/) {
 
 void GameScene::onShowOneWordButtonClicked(engine::RefCounted* /*sender*/) {
     playClick();
-    // The hint's confirmation box and its charge come with the game screen's hint flow.
-    engine::log("GameScene: show-one hint at %d coins: the hint box is not in this build",
-                calcShowWordCost(m_show_counter));
+    const int price = calcShowWordCost(m_show_counter);
+    QYShopManagerBase* shop = shopManager();
+    if (!canPay(shop, price)) return;
+    m_show_price = price;
+    if (GuestMessageBox* box = GuestMessageBox::createCancelOk(
+            this, checkedFormat(localized("ask_use_show_tool"), {price}), localized("showonetitle")))
+        addChild(box, kDialogZOrder, kShowOneBoxTag);
+    OSUtilsUmeng::event("click_help", std::to_string(m_stage_index));
+}
+
+void GameScene::onDeleteOneWordButtonClicked() {
+    const int price = std::max(1, configInt("deletewordcost"));
+    QYShopManagerBase* shop = shopManager();
+    if (!canPay(shop, price)) return;
+    m_delete_price = price;
+    if (GuestMessageBox* box = GuestMessageBox::createCancelOk(
+            this, checkedFormat(localized("ask_use_delete_tool"), {price}), localized("diplayTitle")))
+        addChild(box, kDialogZOrder, kDeleteBoxTag);
 }
 
 void GameScene::onShareButtonClicked(engine::RefCounted* /*sender*/) {
     playClick();
-    // The share chooser (QYChooseBox, tag kChooserTag) comes with its own change.
-    engine::log("GameScene: share: the share chooser is not in this build");
+    if (QYChooseBox* box = QYChooseBox::create(this, false, 0, ""))
+        addChild(box, kDialogZOrder, kChooserTag);
+    else
+        engine::log("GameScene: the share chooser could not be made");
     OSUtilsUmeng::event("click_share", std::to_string(m_stage_index));
     GoToWeixinMode(WEIXIN_SCREENMODE_HELP);
 }

@@ -6,6 +6,9 @@
 // shows the level-pass box, goes on to the next stage and every 30 stages shows the milestone
 // screen. It also switches into two share modes for WeChat screenshots, shakes the share button
 // at intervals, opens the daily login reward and keeps the banner out of the way of its dialogs.
+// Its paid help: the one-character hint, whose price rises with each hint of a level, and the
+// delete-one tool, both charged at the price their box showed and only when the board changed;
+// the share chooser's friends'-circle reward, once a level, doubled for the day's first one.
 //
 // One screen plays stage after stage until the player leaves it. Main thread only.
 
@@ -21,6 +24,7 @@ class Array;
 class Scene;
 }  // namespace engine
 class QYDrawStageInfo;
+class QYShopManagerBase;
 class SelectWordLayer;
 
 // The board's report of a level.
@@ -56,6 +60,7 @@ public:
     static constexpr int kShareBannerTag = 5801;
     static constexpr int kDeleteBoxTag = 9800;
     static constexpr int kShowOneBoxTag = 9801;
+    static constexpr int kResetBoxTag = 9802;
     static constexpr int kVersionBoxTag = 9803;
     static constexpr int kChooserTag = 9805;
     static constexpr int kLevelPassTag = 9806;
@@ -108,6 +113,9 @@ public:
     void onWaitLayerExit(QYChooseBox* box) override;
     void onChooseBoxClick(QYChooseBox* box, int index) override;
     void onMessageBoxClick(QYMessageBox* box, int index) override;
+    void NoEnoughGoldCoin() override;
+    bool ask_watch_vungle_when_nogold() override { return false; }
+    void WatchedVideoFinished() override;
 
     // GameControllerInterface.
     void pause() override;
@@ -121,6 +129,7 @@ public:
     void onFreeGoldButtonClicked(engine::RefCounted* sender);
     void onShowOneWordButtonClicked(engine::RefCounted* sender);
     void onShareButtonClicked(engine::RefCounted* sender);
+    void onDeleteOneWordButtonClicked();  // no button of the screen calls it
 
     SelectWordLayer* board() const;
     QYDrawStageInfo* currentStage() const { return m_current_stage; }
@@ -128,6 +137,7 @@ public:
     int showCounter() const { return m_show_counter; }
     WEIXIN_SCREENMODE weixinMode() const { return m_weixin_mode; }
     bool fullAdShowing() const { return m_full_ad_showing; }
+    bool shareRewarded() const { return m_share_rewarded; }
 
 protected:
     explicit GameScene(int stage);
@@ -139,11 +149,16 @@ private:
     void addLabel(engine::Node* label, int z, int tag);
     void openLevelPassBox(int reward);
     void showAllPassed();
+    void confirmShowOne(int index);
+    void confirmDeleteOne(int index);
+    bool canPay(QYShopManagerBase* shop, int price);  // false, with the coin box, when too few coins
 
     QYDrawStageInfo* m_current_stage = nullptr;
     int m_rows = 3;
     int m_columns = 8;
     int m_show_counter = 1;
+    int m_show_price = 0;    // the price the open hint box shows
+    int m_delete_price = 0;  // the price the open delete box shows
     bool m_share_rewarded = false;
     double m_level_time = 0;
     int m_finished_levels = 0;

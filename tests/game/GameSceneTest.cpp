@@ -12,11 +12,14 @@
 #include <string>
 
 #include "AchivementScene.h"
+#include "BoxProbe.h"
+#include "DorlumeExplainInfo.h"
 #include "GameScene.h"
 #include "LoeLayer.h"
 #include "LoeReward.h"
 #include "GameScreenDriver.h"
 #include "QYDrawStageInfo.h"
+#include "QYLevelPassBox.h"
 #include "QYStageManager.h"
 #include "SelectWordLayer.h"
 #include "SmallContent.h"
@@ -70,11 +73,16 @@ protected:
     void solve(GameScene* game) {
         for (int cell : rightCells(*game->board())) tapCell(*screen, *game->board(), cell);
     }
-    // The level-pass box's button.
-    static void passBoxClicked(GameScene* game) {
-        engine::Node* box = engine::Node::create();
-        box->setTag(GameScene::kLevelPassTag);
-        game->onQYLayerClick(box, 0);
+    static QYLevelPassBox* passBox(GameScene* game) {
+        return dynamic_cast<QYLevelPassBox*>(game->childByTag(GameScene::kLevelPassTag));
+    }
+    // The level-pass box's next button, tapped once the box has slid in.
+    void passBoxClicked(GameScene* game) {
+        QYLevelPassBox* box = passBox(game);
+        ASSERT_NE(box, nullptr);
+        screen->step(0.8);
+        // No frame after it: a scene replaced on the next frame frees the screen.
+        tapButton(buttons(box).front());
     }
     static engine::Node* menuChild(GameScene* game, int tag) {
         return game->childByTag(GameScene::kMenuTag)->childByTag(tag);
@@ -93,6 +101,15 @@ TEST_F(GameSceneTest, FirstCompletionPaysOnceAndRecordsTheStage) {
     EXPECT_EQ(store()->m_max_open_stage, 1);
     EXPECT_EQ(game->weixinMode(), WEIXIN_SCREENMODE_PASS);
     EXPECT_EQ(log.count("level-pass box for stage 0"), 1);
+    // The box shows the solved idiom with its explanation and origin.
+    QYLevelPassBox* box = passBox(game);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->explainInfo(), nullptr);
+    EXPECT_EQ(box->explainInfo()->m_explain, "解释");
+    EXPECT_EQ(box->explainInfo()->m_origin, "出处");
+    EXPECT_NE(labelWith(box->container(), game->currentStage()->m_key1), nullptr);
+    EXPECT_NE(labelWith(box->container(), "解释"), nullptr);
+    EXPECT_NE(labelWith(box->container(), "出处"), nullptr);
 
     // The back key while the box is up leaves the screen; the stage stays paid.
     game->onBackKey();
@@ -102,8 +119,9 @@ TEST_F(GameSceneTest, FirstCompletionPaysOnceAndRecordsTheStage) {
     EXPECT_EQ(coins(), before + 10);
     EXPECT_EQ(log.count("reward 0"), 1);
 
-    // The box's button goes on to the next stage, which pays when first solved.
+    // The box's next button goes on to the next stage, which pays when first solved.
     passBoxClicked(replay);
+    EXPECT_EQ(passBox(replay), nullptr);
     EXPECT_EQ(replay->getStageIndex(), 1);
     EXPECT_EQ(replay->weixinMode(), WEIXIN_SCREENMODE_NORMAL);
     EXPECT_EQ(replay->currentStage(), store()->getStageData(1));
