@@ -385,14 +385,9 @@ void spinner(cairo_t* cr, double cx, double cy, double radius, int spokes, const
     cairo_restore(cr);
 }
 
-void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style) {
-    cairo_save(cr);
-    PangoLayout* layout = makeLayout(cr, utf8, kTextFamilies, style.size, style.bold);
-    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-    PangoRectangle ink;
-    pango_layout_get_extents(layout, &ink, nullptr);
-    const double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
-    const double y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+// Draws the layout with its top left at (x, y): the outline first when the style has one, then
+// the text; the layout is released.
+static void showLayout(cairo_t* cr, PangoLayout* layout, double x, double y, const TextStyle& style) {
     if (style.outline > 0) {
         cairo_move_to(cr, x, y);
         pango_cairo_layout_path(cr, layout);
@@ -405,6 +400,17 @@ void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const Text
     setColour(cr, style.colour);
     pango_cairo_show_layout(cr, layout);
     g_object_unref(layout);
+}
+
+void text(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style) {
+    cairo_save(cr);
+    PangoLayout* layout = makeLayout(cr, utf8, kTextFamilies, style.size, style.bold);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    PangoRectangle ink;
+    pango_layout_get_extents(layout, &ink, nullptr);
+    const double x = cx - (ink.x + ink.width / 2.0) / PANGO_SCALE;
+    const double y = cy - (ink.y + ink.height / 2.0) / PANGO_SCALE;
+    showLayout(cr, layout, x, y, style);
     cairo_restore(cr);
 }
 
@@ -428,18 +434,7 @@ void textOnBaseline(cairo_t* cr, const std::string& utf8, double x, double basel
     cairo_save(cr);
     PangoLayout* layout = makeLayout(cr, utf8, kTextFamilies, style.size, style.bold);
     const double y = baseline - static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    if (style.outline > 0) {
-        cairo_move_to(cr, x, y);
-        pango_cairo_layout_path(cr, layout);
-        setColour(cr, style.outlineColour);
-        cairo_set_line_width(cr, style.outline * 2);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-    }
-    cairo_move_to(cr, x, y);
-    setColour(cr, style.colour);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    showLayout(cr, layout, x, y, style);
     cairo_restore(cr);
 }
 
