@@ -3,7 +3,8 @@
 // thread run as the frame loop runs them; the GameSurface natives that take plain numbers (frames,
 // touches, the back key, background and foreground, a new surface). Where a native takes a Java
 // string or array, the call it hands the converted value to: the push client id to the protocol
-// manager, the pointers of a move or cancel to the touch dispatcher. Coins credited from the host
+// manager, the pointers of a move or cancel to the touch dispatcher, a run script's "tap" words
+// to the node finder over the running scene. Coins credited from the host
 // only ever grow the balance, up to the end of the int range.
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "FuzzEnvironment.h"
+#include "NodeFinder.h"
 #include "base/GameAppBase.h"
 #include "com_tovarine_base_AndroidAdManager.h"
 #include "com_tovarine_engine_GameSurface.h"
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     JNIEnv* env = nullptr;  // these natives never touch it
     jclass cls = nullptr;
     while (in.remaining_bytes() > 0) {
-        switch (in.ConsumeIntegralInRange(0, 19)) {
+        switch (in.ConsumeIntegralInRange(0, 20)) {
             case 0:
                 Java_com_tovarine_base_AndroidAdManager_nativeadShowFail(env, cls, in.ConsumeIntegral<jint>(),
                                                                          in.ConsumeIntegral<jint>(), in.ConsumeIntegral<jint>(),
@@ -128,6 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 16: Java_com_tovarine_engine_GameSurface_nativeBackPressed(env, cls); break;
             case 17: Java_com_tovarine_engine_GameSurface_nativeEnterBackground(env, cls); break;
             case 18: Java_com_tovarine_engine_GameSurface_nativeEnterForeground(env, cls); break;
+            case 19: {
+                const std::string query = in.ConsumeRandomLengthString(40);
+                const std::vector<NodeMatch> found = NodeFinder::findOnScreen(query);
+                for (const NodeMatch& match : found)
+                    if (!match.node) std::abort();  // a match names its node
+                if (NodeFinder::describeFailure(query, found.size()).empty() != (found.size() == 1)) std::abort();
+                break;
+            }
             default:  // a new GL context
                 Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated(env, cls, in.ConsumeIntegral<jint>(),
                                                                           in.ConsumeIntegral<jint>());
