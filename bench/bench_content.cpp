@@ -14,8 +14,6 @@
 // BM_StagePictureChecks times the picture checks alone.
 
 #include "DorlumeContentCopy.h"
-#include "DorlumeExplainDb.h"
-#include "DorlumeOriginDb.h"
 #include "QYDrawStageInfo.h"
 #include "QYStageManager.h"
 #include "engine/FileUtils.h"
@@ -24,7 +22,7 @@
 #include "engine/Values.h"
 #include "util/QYLocalizationFileManager.h"
 
-#include "ScratchPackage.h"
+#include "ContentSet.h"
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
@@ -75,22 +73,16 @@ public:
     std::string preferredLanguage() override { return "zh-CN"; }
 };
 
-// The generated content set: a package root with the eight asset databases and a picture per
-// stage, a writable directory holding this version's copies after the first launch.
-struct ContentSet : ScratchPackage {
+// The generated content set, set up as at a launch: a writable directory holding this
+// version's copies after the first launch.
+struct LaunchContent : ContentSet {
     std::string stageCopy;    // the files the app opens
     std::string explainCopy;
     std::string stageTable;
     std::string orderFile;
-    bool ok = false;
 
-    ContentSet() : ScratchPackage("bench-content", kStages) {
-        if (!made) return;
-        for (const char* variant : {"", "_cn", "_tw", "_en"}) {
-            if (!writeStages(package + "audio/orgin" + variant + ".mp3")) return;
-            if (!writeExplanations(package + "audio/explain" + variant + ".mp3")) return;
-        }
-
+    LaunchContent() : ContentSet("bench-content", kStages) {
+        if (!ok) return;
         engine::FileUtils& files = engine::FileUtils::shared();
         files.setPackageRoot(package);
         files.setWritablePath(writable);
@@ -104,64 +96,13 @@ struct ContentSet : ScratchPackage {
         explainCopy = writable + "explain_1.0_cn.mp3";
         stageTable = writable + "stage.mp3";
         orderFile = writable + "passname.ini";
-        ok = true;
-    }
-
-    static std::string idiom(int id) {
-        // Four CJK characters that differ per stage.
-        std::string text;
-        for (int i = 0; i < 4; ++i) {
-            const int code = 0x4E00 + (id * 4 + i) % 0x5000;
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
-        return text;
-    }
-
-    // The tables are made by the database classes; the rows go in one transaction.
-    static bool fill(const std::string& path, const char* sql, int (*bind)(sqlite3_stmt*, int)) {
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-                  sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_stmt* stmt = nullptr;
-        ok = ok && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
-        for (int id = 1; ok && id <= kStages; ++id) {
-            ok = bind(stmt, id) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
-            sqlite3_reset(stmt);
-        }
-        sqlite3_finalize(stmt);
-        ok = ok && sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
-    }
-    static bool writeStages(const std::string& path) {
-        { DorlumeOriginDb create(path); }
-        return fill(path, "insert into name values (?, ?, ?, ?, ?, '', 1)", [](sqlite3_stmt* s, int id) {
-            const std::string picture = "data/imags/question" + std::to_string(id) + ".png";
-            const std::string key1 = idiom(id), key2 = idiom(id + 7919);
-            sqlite3_bind_int(s, 1, id);
-            sqlite3_bind_int(s, 2, id % 4 - 1);
-            sqlite3_bind_text(s, 3, picture.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 4, key1.c_str(), -1, SQLITE_TRANSIENT);
-            return sqlite3_bind_text(s, 5, key2.c_str(), -1, SQLITE_TRANSIENT);
-        });
-    }
-    static bool writeExplanations(const std::string& path) {
-        { DorlumeExplainDb create(path); }
-        return fill(path, "insert into explain values (?, ?, ?)", [](sqlite3_stmt* s, int id) {
-            const std::string key = idiom(id), text(240, 'e'), origin(360, 'o');
-            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(s, 2, text.c_str(), -1, SQLITE_TRANSIENT);
-            return sqlite3_bind_text(s, 3, origin.c_str(), -1, SQLITE_TRANSIENT);
-        });
     }
 };
 
-ContentSet& content() {
+LaunchContent& content() {
     // Lives until exit, so its files stay for every run; they are removed at exit.
-    static ContentSet* set = [] {
-        auto* made = new ContentSet;
+    static LaunchContent* set = [] {
+        auto* made = new LaunchContent;
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(content().root, ec);
@@ -251,7 +192,7 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
 // The floor: the same statements and files through the C interfaces, into plain structs; the
 // number of stages in the ordered list, or -1 when a step failed.
 int floorStep() {
-    const ContentSet& set = content();
+    const LaunchContent& set = content();
     sqlite3* explain = openCopy(set.explainCopy, kCreateExplain);
     sqlite3* origin = openCopy(set.stageCopy, kCreateName);
     sqlite3* stageTable = openCopy(set.stageTable, kCreateStage);
