@@ -35,11 +35,10 @@ const std::string kText = "()Ljava/lang/String;";
 const std::string kLabelEvent = kDevice + "onEvent(Ljava/lang/String;Ljava/lang/String;)V";
 const char kPath[] = "/common/cmd.php";
 
-// The server library sets SIGPIPE to be ignored when a server starts. Made before main, and so
-// before the VM installs its handlers, the servers never change a handler the VM checks.
+// The three hosts' servers, made before the VM.
 testsupport::LoopbackServer* const* loopbackServers() {
-    static testsupport::LoopbackServer* servers[3] = {new testsupport::LoopbackServer, new testsupport::LoopbackServer,
-                                                      new testsupport::LoopbackServer};
+    static testsupport::LoopbackServer* servers[3] = {&testsupport::serverBeforeTheVm(0), &testsupport::serverBeforeTheVm(1),
+                                                      &testsupport::serverBeforeTheVm(2)};
     return servers;
 }
 const bool g_serversBeforeTheVm = loopbackServers() != nullptr;

@@ -192,13 +192,7 @@ TEST_F(ShopJvmTest, TheBuiltInPacksReadAsTheShopShowsThem) {
     EXPECT_TRUE(log_.contains("加载内置付费 "));
 }
 
-// The server library sets SIGPIPE to be ignored when a server starts. Made before main, and so
-// before the VM installs its handlers, the server never changes a handler the VM checks.
-testsupport::LoopbackServer& loopbackServer() {
-    static testsupport::LoopbackServer* server = new testsupport::LoopbackServer;
-    return *server;
-}
-const bool g_serverBeforeTheVm = &loopbackServer() != nullptr;
+const bool g_serverBeforeTheVm = &testsupport::serverBeforeTheVm() != nullptr;
 
 // The request goes to a loopback server standing for the registration record's common host.
 class PurchaseRequest : public ShopJvmTest {
@@ -225,7 +219,7 @@ protected:
         testsupport::settleWorker();
     }
 
-    testsupport::LoopbackServer& server_ = loopbackServer();
+    testsupport::LoopbackServer& server_ = testsupport::serverBeforeTheVm();
     std::string savedHost_;
 };
 

@@ -267,4 +267,10 @@ void LoopbackServer::releaseSilent() {
     m_state->changed.notify_all();
 }
 
+LoopbackServer& serverBeforeTheVm(size_t index) {
+    static auto* servers = new std::vector<std::unique_ptr<LoopbackServer>>;  // never destroyed
+    while (servers->size() <= index) servers->push_back(std::make_unique<LoopbackServer>());
+    return *(*servers)[index];
+}
+
 }  // namespace testsupport

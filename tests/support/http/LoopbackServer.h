@@ -89,4 +89,11 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// The servers of a suite on the VM. The server library sets SIGPIPE to be ignored when a server
+// starts, and the VM checks its handlers: servers made before main (from a namespace-scope
+// initializer), and so before the VM installs its handlers, never change one it checks. Server
+// `index` of the process, made at its first use and kept for the process's life.
+//   const bool g_serverBeforeTheVm = &testsupport::serverBeforeTheVm() != nullptr;
+LoopbackServer& serverBeforeTheVm(size_t index = 0);
+
 }  // namespace testsupport

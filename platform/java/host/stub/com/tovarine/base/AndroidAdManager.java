@@ -4,8 +4,9 @@ import com.tovarine.hostkit.Script;
 
 /**
  * The bridge class of the Java-host stand-in: ads, rewarded video, payment, app downloads and the
- * back key, each one scripted call (see Script); and the library's native callbacks, which the
- * host's SDK threads call (HostThreads runs them on named threads).
+ * back key, each one scripted call (see Script), a download also handed to PackageInstaller; and
+ * the library's native callbacks, which the host's SDK threads call (HostThreads runs them on
+ * named threads).
  */
 public final class AndroidAdManager {
     private static final String C = "AndroidAdManager.";
@@ -52,7 +53,12 @@ public final class AndroidAdManager {
     private AndroidAdManager() {}
 
     public static void Notify_gameInitFinished() { Script.callVoid(K_INIT_FINISHED); }
-    public static int Notify_downFile(String url, String title, String appId) { return Script.callInt(K_DOWN_FILE, url, title, appId); }
+    /** Downloads and opens an app package: the host installs it only as PackageInstaller allows. */
+    public static int Notify_downFile(String url, String title, String appId) {
+        int result = Script.callInt(K_DOWN_FILE, url, title, appId);
+        PackageInstaller.downloadAndOpen(url, appId);
+        return result;
+    }
     public static int Notify_downApps(String url, String title, String appId) { return Script.callInt(K_DOWN_APPS, url, title, appId); }
     public static int Notify_OpenUrl(String url) { return Script.callInt(K_OPEN_URL, url); }
     public static boolean Notify_OpenApp(String appId) { return Script.callBoolean(K_OPEN_APP, appId); }
