@@ -2,7 +2,9 @@
 // through the library's own entry points, called as the host's GL thread calls them (the
 // surface created at 720x1280, which launches the game's application object, then the first
 // frame stepped). Beside it, in the same run, the floor: the engine's bare start, the same
-// surface creation and first frame with an application that runs a blank scene.
+// surface creation and first frame with an application that runs a blank scene. No VM runs:
+// the launch's calls to the Java host find none and take their neutral answers, so the figure
+// is the native work alone.
 //
 // Each run is a fresh launch in a process of its own, forked before anything is launched, so
 // nothing of an earlier launch is left in the engine or in the game's managers; it is timed in

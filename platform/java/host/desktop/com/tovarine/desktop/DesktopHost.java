@@ -29,6 +29,8 @@ import java.util.Set;
  * <p>--picture writes the screen of the last frame stepped as a PNG (before the end of the game
  * that --exit asks for); a relative path is under the data directory. --app names the
  * application object the library makes and launches ("game"); without it, none is launched.
+ * A download-and-open request installs a package only as PackageInstaller allows: signed by a
+ * certificate named in -Dtovarine.install.trust and named after the app id.
  */
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
@@ -48,7 +50,7 @@ public final class DesktopHost {
     private String picture;
     private String app;
     private final RunScript script = new RunScript();
-    private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl"));
+    private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl", "download"));  // "download": the installer's
 
     private DesktopHost() {}
 
