@@ -118,8 +118,8 @@ struct Packages {
 };
 
 const Packages& packages() {
-    static const Packages* made = new Packages;  // lives for the process: the tools run once
-    return *made;
+    static const Packages made;  // the tools run once a process; the files go at exit
+    return made;
 }
 
 // The installer and the VM's system properties, through JNI. A Java exception fails the test.
