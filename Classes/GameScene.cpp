@@ -369,6 +369,7 @@ void GameScene::GameFinshActionFinish(engine::Node* sprite) {
     int paid = 0;
     if (store != nullptr && m_stage_index == store->m_max_open_stage) {
         paid = reward(configInt("leveluppresent"));
+        engine::log("GameScene: stage %d passed the first time, reward %d coins", m_stage_index, paid);
         if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(paid, false);
         // Recorded with its reward, so that no later solve of it pays again.
         store->stageClear(m_stage_index);
@@ -487,6 +488,7 @@ void GameScene::drawLoeMoney(int coins) {
     QYAudioManager::Instance()->playEffect("audio/coin.mp3");
     // The day counts as drawn only once its coins are paid.
     LoeReward::recordDrawn(LoeReward::today());
+    engine::log("GameScene: daily reward %d coins", reward(coins));
     if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(reward(coins), false);
     updateTotalCoins();
 }
@@ -581,6 +583,7 @@ void GameScene::onChooseBoxClick(QYChooseBox* box, int index) {
         if (!m_share_rewarded && configInt("repeatsharecoin") == 1) {
             const int coins = reward(box->getOfferedReward());
             if (box->isRewardDoubled() && store != nullptr) store->saveCoinShared();
+            engine::log("GameScene: share reward %d coins", coins);
             if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(coins, false);
             updateTotalCoins();
         }
@@ -644,6 +647,7 @@ void GameScene::confirmShowOne(int index) {
         engine::log("GameScene: no character to show, nothing charged");
         return;
     }
+    engine::log("GameScene: one character shown for %d coins", price);
     shop->succ_get_gold(-price, false);
     ++m_show_counter;
     updateShowWordCost();
@@ -664,6 +668,7 @@ void GameScene::confirmDeleteOne(int index) {
         engine::log("GameScene: no character to delete, nothing charged");
         return;
     }
+    engine::log("GameScene: one wrong character removed for %d coins", price);
     shop->succ_get_gold(-price, false);
     updateTotalCoins();
 }

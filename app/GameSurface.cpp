@@ -340,18 +340,20 @@ JNIEXPORT jboolean JNICALL Java_com_tovarine_engine_GameSurface_nativeWritePictu
 }
 
 JNIEXPORT jfloatArray JNICALL Java_com_tovarine_engine_GameSurface_nativeFindNode(JNIEnv* env, jclass,
-                                                                                   jstring query) {
+                                                                                   jstring query, jint index) {
     if (!onGlThread("nativeFindNode")) return nullptr;
     const std::string text = engine::jni::toUtf8(env, query);
     std::vector<NodeMatch> matches;
     guarded("nativeFindNode", [&] { matches = NodeFinder::findOnScreen(text); });
-    if (matches.size() != 1) {
-        const std::string failure = NodeFinder::describeFailure(text, matches.size());
+    const bool one = index > 0 ? matches.size() >= static_cast<size_t>(index) : matches.size() == 1;
+    if (!one) {
+        const std::string failure = NodeFinder::describeFailure(text, matches.size(), index);
         log("GameSurface.nativeFindNode: %s", failure.c_str());
         throwIllegalArgument(env, failure);  // the pending exception is the answer
         return nullptr;
     }
-    const engine::Point pixel = engine::View::shared().designToScreen(matches.front().centre);
+    const NodeMatch& match = matches[index > 0 ? static_cast<size_t>(index) - 1 : 0];
+    const engine::Point pixel = engine::View::shared().designToScreen(match.centre);
     const jfloat found[2] = {pixel.x, pixel.y};
     jfloatArray out = env->NewFloatArray(2);
     if (engine::jni::checkAndClearException(env, "GameSurface.nativeFindNode NewFloatArray") || !out) return nullptr;

@@ -114,11 +114,14 @@ std::vector<NodeMatch> NodeFinder::findOnScreen(const std::string& query) {
     return find(engine::Director::shared().runningScene(), query);
 }
 
-std::string NodeFinder::describeFailure(const std::string& query, size_t matches) {
-    if (matches == 1) return "";
+std::string NodeFinder::describeFailure(const std::string& query, size_t matches, int index) {
+    if (index > 0 ? matches >= static_cast<size_t>(index) : matches == 1) return "";
     int tag = 0;
     const std::string what = parseTag(query, &tag) ? "with the tag " + std::to_string(tag)
                                                    : "with the text \"" + query + "\"";
     if (matches == 0) return "no visible, touchable node " + what;
+    if (index > 0)
+        return std::to_string(matches) + " visible, touchable nodes " + what + "; there is no node " +
+               std::to_string(index);
     return std::to_string(matches) + " visible, touchable nodes " + what + "; the tap is ambiguous";
 }

@@ -33,6 +33,7 @@ public:
     static bool parseTag(const std::string& query, int* tag);
     // The text a label node shows; false for a node that is no label.
     static bool labelText(const engine::Node* node, std::string* text);
-    // One line explaining why a query did not give exactly one node ("" when it did).
-    static std::string describeFailure(const std::string& query, size_t matches);
+    // One line explaining why a query did not give exactly one node, or with an index from 1,
+    // at least index nodes ("" when it did).
+    static std::string describeFailure(const std::string& query, size_t matches, int index = 0);
 };

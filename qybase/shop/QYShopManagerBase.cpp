@@ -264,6 +264,7 @@ bool QYShopManagerBase::load() {
     parse_wall_ad();
     QYConfigCachaManager* cache = QYConfigCachaManager::Instance();
     m_coin_num = cache->get(kCoinKey, getDefaultCoinNum());
+    engine::log("QYShopManagerBase: %d coins on loading", m_coin_num);
     m_purchase_update_time = cache->get(kPurchaseUpdateTimeKey, 0);
     m_last_purchase_time = cache->get(kPurchaseTimeKey, 0);
     loadTools();

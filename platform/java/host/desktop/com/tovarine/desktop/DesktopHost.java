@@ -232,7 +232,7 @@ public final class DesktopHost {
         case "tap": {
             float[] at;
             try {
-                at = GameSurface.nativeFindNode(e.rest);
+                at = GameSurface.nativeFindNode(RunScript.tapQuery(e), RunScript.tapIndex(e.args));
             } catch (IllegalArgumentException none) {  // no node, or several: the run fails
                 throw new IllegalArgumentException("script: tap " + e.rest + ": " + none.getMessage());
             }

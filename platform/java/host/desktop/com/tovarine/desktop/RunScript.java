@@ -21,6 +21,7 @@ import java.util.List;
  * at 550 picture menu.png       the screen as a PNG (a relative path is under the data directory)
  * at 600 tap 开始                the visible, touchable node showing the text "开始" is tapped at its centre
  * at 610 tap #29801              the same for the node with tag 29801
+ * at 620 tap @2 百                the second of the nodes showing "百", in the order of the scene graph
  * answer KEY VALUE
  * react KEY THREAD MS CALLBACK ARGS
  * </pre>
@@ -202,10 +203,25 @@ final class RunScript {
             break;
         case "tap":
             if (args.length == 0) throw new IllegalArgumentException("tap TEXT or tap #TAG");
+            if (args[0].startsWith("@")) {
+                if (args.length < 2) throw new IllegalArgumentException("tap @INDEX TEXT");
+                if (tapIndex(args) < 1) throw new IllegalArgumentException("the index of a tap counts from 1: " + args[0]);
+            }
             break;
         default:
             throw new IllegalArgumentException("unknown event " + verb);
         }
+    }
+
+    /** The index of a "tap @INDEX TEXT" from 1, or 0 for a tap of the one node that matches. */
+    static int tapIndex(String[] args) {
+        if (args.length < 2 || !args[0].startsWith("@")) return 0;
+        return (int) wholeNumber(args[0].substring(1), "the index of a tap", 1000);
+    }
+
+    /** The text or "#TAG" a tap looks for. */
+    static String tapQuery(Event e) {
+        return tapIndex(e.args) > 0 ? after(e.rest, 1) : e.rest;
     }
 
     // ID X Y triples: a pointer id, then pixels from the top left.

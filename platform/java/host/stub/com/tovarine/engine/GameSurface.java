@@ -23,7 +23,9 @@ public final class GameSurface {
     /**
      * The centre, {x, y} in pixels from the top left, of the one visible, touchable node of the
      * running scene with the label text given (or, for "#TAG", the tag), for desktop runs'
-     * scripts. Throws IllegalArgumentException, naming the text, when none or several match.
+     * scripts. With an index from 1, the index-th of the nodes that match, in the order of the
+     * scene graph, when several do. Throws IllegalArgumentException, naming the text, when none
+     * matches, several match and no index is given (0), or fewer than the index match.
      */
-    public static native float[] nativeFindNode(String query);
+    public static native float[] nativeFindNode(String query, int index);
 }
