@@ -175,6 +175,18 @@ void PlayCheck::checkStages() {
             return;
         }
     }
+    // Each coin change the play asks for at least once, the daily reward on both days.
+    const struct {
+        const char* reason;
+        int times;
+    } asked[] = {{"daily reward", 2}, {"share reward", 1}, {"hint: one character shown", 1}, {"coin pack paid", 1}};
+    for (const auto& a : asked) {
+        int seen = 0;
+        for (const Entry& e : m_ledger) seen += e.reason == a.reason ? 1 : 0;
+        if (seen < a.times)
+            fail("the logs", std::string(a.reason) + " seen " + std::to_string(seen) + " times, asked for " +
+                                 std::to_string(a.times));
+    }
     std::vector<int> milestones;
     for (int n = 30; n < total; n += 30) milestones.push_back(n);
     if (m_milestones != milestones) {

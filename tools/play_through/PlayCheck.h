@@ -3,7 +3,8 @@
 // the data directory it played on and its pictures: the all-passed screen reached; every stage of
 // the play order passed once, in order; the coins stored equal to the coin ledger the logs give
 // (each credit and charge with its reason, the coin counts the game shows checked on the way);
-// the stored highest open stage and play order equal to the stages played; no engine assertion,
+// each coin change the play makes (both days' daily rewards, the share, the hint, the pack) and
+// both milestones seen; the stored highest open stage equal to the stages played; no engine assertion,
 // JNI warning, unanswered Java-host call or script failure; every picture written and the
 // contact sheet made. Prints the ledger and each check; the first difference ends the report.
 
