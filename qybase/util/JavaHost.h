@@ -114,7 +114,7 @@ inline constexpr HostMethod nativeBackPressed{kSurfaceClass, "nativeBackPressed"
 inline constexpr HostMethod nativeEnterBackground{kSurfaceClass, "nativeEnterBackground", "()V"};
 inline constexpr HostMethod nativeEnterForeground{kSurfaceClass, "nativeEnterForeground", "()V"};
 inline constexpr HostMethod nativeWritePicture{kSurfaceClass, "nativeWritePicture", "(" JH_STRING ")Z"};
-inline constexpr HostMethod nativeFindNode{kSurfaceClass, "nativeFindNode", "(" JH_STRING ")[F"};
+inline constexpr HostMethod nativeFindNode{kSurfaceClass, "nativeFindNode", "(" JH_STRING "I)[F"};
 
 #undef JH_STRING
 
