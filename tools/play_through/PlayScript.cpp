@@ -70,10 +70,9 @@ void PlayScript::picture(const std::string& name) {
 
 void PlayScript::back() { line("back"); }
 
-void PlayScript::solve(size_t index, size_t firstSlot) {
+void PlayScript::stageComment(size_t index) {
     const Stage& stage = m_stages[index];
     comment("stage " + std::to_string(index + 1) + ": " + stage.idiom + " (id " + std::to_string(stage.id) + ")");
-    for (size_t i = firstSlot; i < stage.answer.size(); ++i) tapCharacter(stage.answer[i]);
 }
 
 void PlayScript::levelPassAndNext(size_t index) {
@@ -101,8 +100,9 @@ void PlayScript::levelPassAndNext(size_t index) {
     wait(kBoardReady);
 }
 
-void PlayScript::playStage(size_t index, size_t firstSlot) {
-    solve(index, firstSlot);
+void PlayScript::playStage(size_t index) {
+    stageComment(index);
+    for (const std::string& character : m_stages[index].answer) tapCharacter(character);
     levelPassAndNext(index);
 }
 
@@ -135,7 +135,7 @@ void PlayScript::wrongAnswerFirst(size_t index) {
 // slot filled, it is the last one, and its character solves the stage.
 void PlayScript::hintFirst(size_t index) {
     const Stage& stage = m_stages[index];
-    comment("stage " + std::to_string(index + 1) + ": " + stage.idiom + " (id " + std::to_string(stage.id) + ")");
+    stageComment(index);
     comment("the hint for the last character: its box, then the character shown for coins");
     for (size_t i = 0; i + 1 < stage.answer.size(); ++i) tapCharacter(stage.answer[i]);
     press(kHint.x, kHint.y);

@@ -32,8 +32,8 @@ private:
     void picture(const std::string& name);
     void back();
 
-    void playStage(size_t index, size_t firstSlot = 0);
-    void solve(size_t index, size_t firstSlot);
+    void stageComment(size_t index);
+    void playStage(size_t index);
     void levelPassAndNext(size_t index);
     std::string wrongCharacter(size_t index) const;
     void wrongAnswerFirst(size_t index);
