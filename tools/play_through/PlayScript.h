@@ -2,7 +2,9 @@
 // The desktop host's run scripts for a play-through of every stage, in two runs on one data
 // directory: the first day (the main menu, the daily reward, a wrong answer, the hint, a share,
 // the level select, the shop, the milestone of 30 stages) and a later day (the daily reward of
-// the second day, the milestone of 60, the last stage and the all-passed screen).
+// the second day, the milestone of 60, the last stage and the all-passed screen). Not played:
+// the recommended-apps screen and the hint that removes a wrong character, which no screen or
+// button of the game opens.
 
 #include <string>
 #include <vector>
