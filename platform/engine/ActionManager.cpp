@@ -1,16 +1,44 @@
 #include "engine/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/Action.h"
+#include "engine/ActionsComposite.h"
+#include "engine/ActionsInterval.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
 
+enum class ActionManager::Kind : uint8_t {
+    Virtual,    // any other action, or a subclass of a built-in kind
+    Sequence,   // its update may call outside code
+    // Leaves: their updates set node properties and call nothing else.
+    Delay,
+    MoveBy,
+    JumpBy,
+    JumpTo,
+    ScaleTo,
+    RotateBy,
+    RotateTo,
+    FadeIn,
+    FadeOut,
+    Blink,
+    RepeatForever,   // only as kindOf's answer: a record holds the kind of the inner leaf
+};
+
 struct ActionManager::Record {
+    static constexpr size_t kNoSlot = SIZE_MAX;
+
     RefPtr<Action> action;
+    TargetEntry* entry = nullptr;
+    size_t slot = kNoSlot;   // its step in the snapshot
     bool removed = false;
+    Kind kind = Kind::Virtual;
+    bool repeats = false;      // a RepeatForever around a leaf of that kind
+    Action* inner = nullptr;   // that leaf
 };
 
 struct ActionManager::TargetEntry {
@@ -20,9 +48,71 @@ struct ActionManager::TargetEntry {
     std::vector<std::unique_ptr<Record>> records;
 };
 
+// A record and what its step needs, copied when the snapshot is built and kept current.
+struct ActionManager::Step {
+    static constexpr uint8_t kRemoved = 1;   // the record may be gone
+    static constexpr uint8_t kPaused = 2;
+
+    Record* record;
+    Action* action;
+    Action* leaf;   // the action whose time advances: the action, or the repeated inner leaf
+    Kind kind;
+    bool repeats;
+    uint8_t off;    // kRemoved, kPaused
+};
+
 ActionManager& ActionManager::shared() {
     static ActionManager* manager = new ActionManager;
     return *manager;
+}
+
+ActionManager::Kind ActionManager::kindOf(const Action& action) {
+    static const struct {
+        const std::type_info& type;
+        Kind kind;
+    } kinds[] = {
+        {typeid(RotateBy), Kind::RotateBy}, {typeid(ScaleTo), Kind::ScaleTo},
+        {typeid(MoveBy), Kind::MoveBy},     {typeid(Delay), Kind::Delay},
+        {typeid(Sequence), Kind::Sequence}, {typeid(RepeatForever), Kind::RepeatForever},
+        {typeid(JumpBy), Kind::JumpBy},     {typeid(JumpTo), Kind::JumpTo},
+        {typeid(RotateTo), Kind::RotateTo}, {typeid(FadeIn), Kind::FadeIn},
+        {typeid(FadeOut), Kind::FadeOut},   {typeid(Blink), Kind::Blink},
+    };
+    const std::type_info& type = typeid(action);
+    for (const auto& k : kinds)
+        if (type == k.type) return k.kind;
+    return Kind::Virtual;
+}
+
+// A RepeatForever is stepped directly only around a leaf, which cannot stop it.
+void ActionManager::classify(Record& record) {
+    Action* action = record.action.get();
+    record.kind = kindOf(*action);
+    record.repeats = false;
+    record.inner = nullptr;
+    if (record.kind != Kind::RepeatForever) return;
+    Action* inner = static_cast<RepeatForever*>(action)->inner_;
+    Kind innerKind = kindOf(*inner);
+    if (innerKind == Kind::Virtual || innerKind == Kind::Sequence || innerKind == Kind::RepeatForever) {
+        record.kind = Kind::Virtual;
+        return;
+    }
+    record.kind = innerKind;
+    record.repeats = true;
+    record.inner = inner;
+}
+
+// What step() and isDone() do for a leaf of type T, or RepeatForever::step around one, with the
+// update called directly; true when the record is done.
+template <class T>
+inline bool ActionManager::stepLeaf(const Step& step, float dt) {
+    Action* leaf = step.leaf;
+    bool end = false;
+    const float t = leaf->advance(dt, end);
+    static_cast<T*>(leaf)->T::update(t);
+    if (!step.repeats) return end;
+    if (end) static_cast<RepeatForever*>(step.action)->restartInner();
+    return false;
 }
 
 ActionManager::TargetEntry* ActionManager::entryFor(Node* target) const {
@@ -43,6 +133,8 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
     }
     auto record = std::make_unique<Record>();
     record->action = action;
+    record->entry = entry;
+    classify(*record);
     action->managed_ = true;
     entry->records.push_back(std::move(record));
     snapshotStale_ = true;
@@ -52,7 +144,7 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
 void ActionManager::dropRecord(TargetEntry* entry, Record* record, bool stop) {
     if (record->removed) return;
     record->removed = true;
-    snapshotStale_ = true;
+    if (record->slot != Record::kNoSlot) snapshot_[record->slot].off |= Step::kRemoved;
     RefPtr<Action> action = record->action;   // alive through its stop()
     auto it = std::find_if(entry->records.begin(), entry->records.end(),
                            [&](const std::unique_ptr<Record>& r) { return r.get() == record; });
@@ -131,11 +223,40 @@ int ActionManager::actionCount(Node* target) const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (TargetEntry* entry = entryFor(target)) entry->paused = true;
+    TargetEntry* entry = entryFor(target);
+    if (!entry || entry->paused) return;
+    entry->paused = true;
+    markPaused(entry);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (TargetEntry* entry = entryFor(target)) entry->paused = false;
+    TargetEntry* entry = entryFor(target);
+    if (!entry || !entry->paused) return;
+    entry->paused = false;
+    markPaused(entry);
+}
+
+void ActionManager::markPaused(TargetEntry* entry) {
+    for (auto& r : entry->records)
+        if (r->slot != Record::kNoSlot) {
+            Step& step = snapshot_[r->slot];
+            step.off = entry->paused ? (step.off | Step::kPaused) : (step.off & ~Step::kPaused);
+        }
+}
+
+void ActionManager::innerReplaced(Action* repeat) {
+    if (!repeat || !repeat->managed_) return;
+    for (auto& e : entries_)
+        for (auto& r : e->records)
+            if (r->action.get() == repeat) {
+                classify(*r);
+                if (r->slot == Record::kNoSlot) return;
+                Step& step = snapshot_[r->slot];
+                step.kind = r->kind;
+                step.repeats = r->repeats;
+                step.leaf = r->repeats ? r->inner : r->action.get();
+                return;
+            }
 }
 
 bool ActionManager::isTargetPaused(Node* target) const {
@@ -150,22 +271,42 @@ void ActionManager::update(float dt) {
     }
     inUpdate_ = true;
     // The snapshot is rebuilt only after a change: an action added during this update waits for
-    // the next one, and a removed one is skipped by its flag.
-    if (snapshotStale_) {
-        snapshot_.clear();
-        for (auto& e : entries_)
-            for (auto& r : e->records) snapshot_.push_back({e.get(), r.get()});
-        snapshotStale_ = false;
-    }
+    // the next one.
+    if (snapshotStale_) rebuildSnapshot();
 
     // Records and entries dropped during this update stay allocated, with their references to
     // the action and the target, until its end: a target removed in its own step outlives it.
-    for (const Step& s : snapshot_) {
-        if (s.record->removed || s.entry->removed || s.entry->paused) continue;
-        Action* action = s.record->action.get();
-        action->step(dt);
-        if (s.record->removed) continue;   // stopped during its own step
-        if (action->isDone()) dropRecord(s.entry, s.record, true);
+    // The snapshot itself does not change size before the next update.
+    Step* const first = snapshot_.data();
+    Step* const end = first + snapshot_.size();
+    for (Step* s = first; s != end; ++s) {
+        if (s->off) continue;
+        bool done = false;
+        switch (s->kind) {
+            case Kind::Virtual:
+                s->action->step(dt);
+                done = !(s->off & Step::kRemoved) && s->action->isDone();
+                break;
+            case Kind::Sequence: {
+                auto* sequence = static_cast<Sequence*>(s->action);
+                sequence->Sequence::update(sequence->advance(dt));
+                done = !(s->off & Step::kRemoved) && sequence->reachedEnd();
+                break;
+            }
+            case Kind::Delay: done = stepLeaf<Delay>(*s, dt); break;
+            case Kind::MoveBy: done = stepLeaf<MoveBy>(*s, dt); break;
+            case Kind::JumpBy: done = stepLeaf<JumpBy>(*s, dt); break;
+            case Kind::JumpTo: done = stepLeaf<JumpTo>(*s, dt); break;
+            case Kind::ScaleTo: done = stepLeaf<ScaleTo>(*s, dt); break;
+            case Kind::RotateBy: done = stepLeaf<RotateBy>(*s, dt); break;
+            case Kind::RotateTo: done = stepLeaf<RotateTo>(*s, dt); break;
+            case Kind::FadeIn: done = stepLeaf<FadeIn>(*s, dt); break;
+            case Kind::FadeOut: done = stepLeaf<FadeOut>(*s, dt); break;
+            case Kind::Blink: done = stepLeaf<Blink>(*s, dt); break;
+            case Kind::RepeatForever: break;   // not held by a record
+        }
+        // A virtual step or a sequence's may have dropped it already.
+        if (done) dropRecord(s->record->entry, s->record, true);
     }
 
     inUpdate_ = false;
@@ -177,11 +318,31 @@ void ActionManager::update(float dt) {
     entries.swap(deadEntries_);
 }
 
+void ActionManager::rebuildSnapshot() {
+    snapshot_.clear();
+    for (auto& e : entries_)
+        for (auto& r : e->records) {
+            r->slot = snapshot_.size();
+            Action* leaf = r->repeats ? r->inner : r->action.get();
+            snapshot_.push_back({r.get(), r->action.get(), leaf, r->kind, r->repeats,
+                                 e->paused ? Step::kPaused : uint8_t{0}});
+        }
+    snapshotStale_ = false;
+}
+
 std::vector<Action*> ActionManager::actionsOf(Node* target) const {
     std::vector<Action*> out;
     if (TargetEntry* entry = entryFor(target))
         for (auto& r : entry->records) out.push_back(r->action.get());
     return out;
+}
+
+bool ActionManager::stepsDirectly(Action* action) const {
+    if (!action || !action->managed_) return false;
+    for (auto& e : entries_)
+        for (auto& r : e->records)
+            if (r->action.get() == action) return r->kind != Kind::Virtual;
+    return false;
 }
 
 void ActionManager::resetForTests() {

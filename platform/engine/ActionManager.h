@@ -5,7 +5,12 @@
 // may stop itself, every action of its node, or remove its node inside its own step: it is
 // stopped once and dropped after the step. Actions added during a step first run at the next
 // tick. A finished action gets stop() and is removed.
+//
+// The built-in kinds (an action whose exact type is one of them; a subclass takes the virtual
+// road) are stepped with direct, inlined calls that do what their virtual step() and isDone()
+// do, so every value they set is the same.
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -35,13 +40,27 @@ public:
 
     void update(float dt);
 
+    // A running RepeatForever was given another inner action.
+    void innerReplaced(Action* repeat);
+
     // Test controls
     std::vector<Action*> actionsOf(Node* target) const;
+    bool stepsDirectly(Action* action) const;   // a running action of a built-in kind
     void resetForTests();   // drops every action (stopping none)
 
 private:
+    enum class Kind : uint8_t;
     struct Record;
     struct TargetEntry;
+
+    struct Step;
+
+    static Kind kindOf(const Action& action);
+    static void classify(Record& record);
+    template <class T>
+    static bool stepLeaf(const Step& step, float dt);
+    void rebuildSnapshot();
+    void markPaused(TargetEntry* entry);
 
     ActionManager() = default;
     TargetEntry* entryFor(Node* target) const;
@@ -52,11 +71,9 @@ private:
     std::unordered_map<Node*, TargetEntry*> byTarget_;
     std::vector<std::unique_ptr<TargetEntry>> deadEntries_;
     std::vector<std::unique_ptr<Record>> deadRecords_;
-    struct Step {
-        TargetEntry* entry;
-        Record* record;
-    };
-    std::vector<Step> snapshot_;   // every record in running order, as of the last change
+    // Every record in running order as of the last add, with what its step needs. Removals,
+    // pauses and resumes mark its steps in place; an add rebuilds it at the next update.
+    std::vector<Step> snapshot_;
     bool snapshotStale_ = true;
     bool inUpdate_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ActionManager.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -23,9 +24,13 @@ bool RepeatForever::initWithAction(Action* inner) {
         return false;
     }
     inner->retain();
-    if (inner_) inner_->release();
+    Action* previous = inner_;
     inner_ = inner;
     setDuration(inner->duration());
+    if (previous) {
+        ActionManager::shared().innerReplaced(this);
+        previous->release();
+    }
     return true;
 }
 
@@ -37,7 +42,10 @@ void RepeatForever::start(Node* target) {
 void RepeatForever::step(float dt) {
     uint32_t run = runId();
     inner_->step(dt);
-    if (runId() != run || !inner_->isDone()) return;
+    if (runId() == run && inner_->isDone()) restartInner();
+}
+
+void RepeatForever::restartInner() {
     // One restart per step; an overrun of more than a whole period is dropped.
     double length = inner_->duration();
     double over = inner_->elapsed() - length;

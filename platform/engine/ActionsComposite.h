@@ -28,6 +28,9 @@ public:
     Action* inner() const { return inner_; }
 
 private:
+    friend class ActionManager;   // steps a built-in inner kind without the virtual calls
+    void restartInner();          // after the inner action is done, carrying its overrun
+
     Action* inner_ = nullptr;
 };
 
