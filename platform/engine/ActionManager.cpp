@@ -2,32 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <typeinfo>
 
 #include "engine/Action.h"
-#include "engine/ActionsComposite.h"
-#include "engine/ActionsInterval.h"
+#include "engine/ActionKind.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
-
-enum class ActionManager::Kind : uint8_t {
-    Virtual,    // any other action, or a subclass of a built-in kind
-    Sequence,   // its update may call outside code
-    // Leaves: their updates set node properties and call nothing else.
-    Delay,
-    MoveBy,
-    JumpBy,
-    JumpTo,
-    ScaleTo,
-    RotateBy,
-    RotateTo,
-    FadeIn,
-    FadeOut,
-    Blink,
-    RepeatForever,   // only as kindOf's answer: a record holds the kind of the inner leaf
-};
 
 struct ActionManager::Record {
     static constexpr size_t kNoSlot = SIZE_MAX;
@@ -36,7 +17,7 @@ struct ActionManager::Record {
     TargetEntry* entry = nullptr;
     size_t slot = kNoSlot;   // its step in the snapshot
     bool removed = false;
-    Kind kind = Kind::Virtual;
+    ActionKind kind = ActionKind::Virtual;
     bool repeats = false;      // a RepeatForever around a leaf of that kind
     Action* inner = nullptr;   // that leaf
 };
@@ -50,15 +31,16 @@ struct ActionManager::TargetEntry {
 
 // A record and what its step needs, copied when the snapshot is built and kept current.
 struct ActionManager::Step {
-    static constexpr uint8_t kRemoved = 1;   // the record may be gone
+    static constexpr uint8_t kRemoved = 1;    // the record may be gone
     static constexpr uint8_t kPaused = 2;
+    static constexpr uint8_t kReclassed = 4;  // its kind changed: stepped alone until the rebuild
 
     Record* record;
-    Action* action;
     Action* leaf;   // the action whose time advances: the action, or the repeated inner leaf
-    Kind kind;
+    ActionKind kind;
     bool repeats;
-    uint8_t off;    // kRemoved, kPaused
+    uint8_t off;    // kRemoved, kPaused, kReclassed
+    uint32_t run;   // for a leaf: how many steps from this one hold the same kind and repeats
 };
 
 ActionManager& ActionManager::shared() {
@@ -66,35 +48,17 @@ ActionManager& ActionManager::shared() {
     return *manager;
 }
 
-ActionManager::Kind ActionManager::kindOf(const Action& action) {
-    static const struct {
-        const std::type_info& type;
-        Kind kind;
-    } kinds[] = {
-        {typeid(RotateBy), Kind::RotateBy}, {typeid(ScaleTo), Kind::ScaleTo},
-        {typeid(MoveBy), Kind::MoveBy},     {typeid(Delay), Kind::Delay},
-        {typeid(Sequence), Kind::Sequence}, {typeid(RepeatForever), Kind::RepeatForever},
-        {typeid(JumpBy), Kind::JumpBy},     {typeid(JumpTo), Kind::JumpTo},
-        {typeid(RotateTo), Kind::RotateTo}, {typeid(FadeIn), Kind::FadeIn},
-        {typeid(FadeOut), Kind::FadeOut},   {typeid(Blink), Kind::Blink},
-    };
-    const std::type_info& type = typeid(action);
-    for (const auto& k : kinds)
-        if (type == k.type) return k.kind;
-    return Kind::Virtual;
-}
-
 // A RepeatForever is stepped directly only around a leaf, which cannot stop it.
 void ActionManager::classify(Record& record) {
     Action* action = record.action.get();
-    record.kind = kindOf(*action);
+    record.kind = actionKindOf(*action);
     record.repeats = false;
     record.inner = nullptr;
-    if (record.kind != Kind::RepeatForever) return;
+    if (record.kind != ActionKind::RepeatForever) return;
     Action* inner = static_cast<RepeatForever*>(action)->inner_;
-    Kind innerKind = kindOf(*inner);
-    if (innerKind == Kind::Virtual || innerKind == Kind::Sequence || innerKind == Kind::RepeatForever) {
-        record.kind = Kind::Virtual;
+    ActionKind innerKind = actionKindOf(*inner);
+    if (!isLeafKind(innerKind)) {
+        record.kind = ActionKind::Virtual;
         return;
     }
     record.kind = innerKind;
@@ -102,17 +66,49 @@ void ActionManager::classify(Record& record) {
     record.inner = inner;
 }
 
-// What step() and isDone() do for a leaf of type T, or RepeatForever::step around one, with the
-// update called directly; true when the record is done.
+// Steps the run of steps from `s` that hold leaves of type T (alone or repeated), which call no
+// outside code; returns the first step after the run. What each does is what step() and
+// isDone() do, or RepeatForever::step around the leaf, with the update called directly.
 template <class T>
-inline bool ActionManager::stepLeaf(const Step& step, float dt) {
-    Action* leaf = step.leaf;
-    bool end = false;
-    const float t = leaf->advance(dt, end);
-    static_cast<T*>(leaf)->T::update(t);
-    if (!step.repeats) return end;
-    if (end) static_cast<RepeatForever*>(step.action)->restartInner();
-    return false;
+ActionManager::Step* ActionManager::stepRun(Step* s, float dt) {
+    const bool repeats = s->repeats;
+    for (Step* const end = s + s->run; s != end; ++s) {
+        if (s->off) {
+            if (s->off == Step::kReclassed) stepOne(*s, dt);
+            continue;
+        }
+        Action* leaf = s->leaf;
+        bool reachedEnd = false;
+        const float t = leaf->advance(dt, reachedEnd);
+        static_cast<T*>(leaf)->T::update(t);
+        if (!reachedEnd) continue;
+        if (repeats)
+            static_cast<RepeatForever*>(s->record->action.get())->restartInner();
+        else
+            dropRecord(s->record->entry, s->record, true);
+    }
+    return s;
+}
+
+// One step of any kind. A virtual step or a sequence's may call outside code, which may drop
+// the record during it.
+void ActionManager::stepOne(const Step& s, float dt) {
+    Action* leaf = s.leaf;
+    bool done = false;
+    if (s.kind == ActionKind::Virtual || s.kind == ActionKind::RepeatForever) {
+        leaf->step(dt);
+        done = !(s.off & Step::kRemoved) && leaf->isDone();
+    } else {
+        const float t = leaf->advance(dt, done);
+        updateAs(leaf, s.kind, t);
+        if (s.off & Step::kRemoved) return;
+        if (s.kind == ActionKind::Sequence) done = leaf->reachedEnd();
+        if (s.repeats) {
+            if (done) static_cast<RepeatForever*>(s.record->action.get())->restartInner();
+            return;
+        }
+    }
+    if (done) dropRecord(s.record->entry, s.record, true);
 }
 
 ActionManager::TargetEntry* ActionManager::entryFor(Node* target) const {
@@ -251,10 +247,13 @@ void ActionManager::innerReplaced(Action* repeat) {
             if (r->action.get() == repeat) {
                 classify(*r);
                 if (r->slot == Record::kNoSlot) return;
+                // Its step leaves its run, if any; the next update sorts the runs again.
                 Step& step = snapshot_[r->slot];
                 step.kind = r->kind;
                 step.repeats = r->repeats;
                 step.leaf = r->repeats ? r->inner : r->action.get();
+                step.off |= Step::kReclassed;
+                snapshotStale_ = true;
                 return;
             }
 }
@@ -277,36 +276,29 @@ void ActionManager::update(float dt) {
     // Records and entries dropped during this update stay allocated, with their references to
     // the action and the target, until its end: a target removed in its own step outlives it.
     // The snapshot itself does not change size before the next update.
-    Step* const first = snapshot_.data();
-    Step* const end = first + snapshot_.size();
-    for (Step* s = first; s != end; ++s) {
-        if (s->off) continue;
-        bool done = false;
-        switch (s->kind) {
-            case Kind::Virtual:
-                s->action->step(dt);
-                done = !(s->off & Step::kRemoved) && s->action->isDone();
-                break;
-            case Kind::Sequence: {
-                auto* sequence = static_cast<Sequence*>(s->action);
-                sequence->Sequence::update(sequence->advance(dt));
-                done = !(s->off & Step::kRemoved) && sequence->reachedEnd();
-                break;
-            }
-            case Kind::Delay: done = stepLeaf<Delay>(*s, dt); break;
-            case Kind::MoveBy: done = stepLeaf<MoveBy>(*s, dt); break;
-            case Kind::JumpBy: done = stepLeaf<JumpBy>(*s, dt); break;
-            case Kind::JumpTo: done = stepLeaf<JumpTo>(*s, dt); break;
-            case Kind::ScaleTo: done = stepLeaf<ScaleTo>(*s, dt); break;
-            case Kind::RotateBy: done = stepLeaf<RotateBy>(*s, dt); break;
-            case Kind::RotateTo: done = stepLeaf<RotateTo>(*s, dt); break;
-            case Kind::FadeIn: done = stepLeaf<FadeIn>(*s, dt); break;
-            case Kind::FadeOut: done = stepLeaf<FadeOut>(*s, dt); break;
-            case Kind::Blink: done = stepLeaf<Blink>(*s, dt); break;
-            case Kind::RepeatForever: break;   // not held by a record
+    Step* s = snapshot_.data();
+    Step* const end = s + snapshot_.size();
+    while (s != end) {
+        if (s->off) {
+            if (s->off == Step::kReclassed) stepOne(*s, dt);
+            ++s;
+            continue;
         }
-        // A virtual step or a sequence's may have dropped it already.
-        if (done) dropRecord(s->record->entry, s->record, true);
+        switch (s->kind) {
+            case ActionKind::Virtual:
+            case ActionKind::Sequence:
+            case ActionKind::RepeatForever: stepOne(*s, dt); ++s; break;
+            case ActionKind::Delay: s = stepRun<Delay>(s, dt); break;
+            case ActionKind::MoveBy: s = stepRun<MoveBy>(s, dt); break;
+            case ActionKind::JumpBy: s = stepRun<JumpBy>(s, dt); break;
+            case ActionKind::JumpTo: s = stepRun<JumpTo>(s, dt); break;
+            case ActionKind::ScaleTo: s = stepRun<ScaleTo>(s, dt); break;
+            case ActionKind::RotateBy: s = stepRun<RotateBy>(s, dt); break;
+            case ActionKind::RotateTo: s = stepRun<RotateTo>(s, dt); break;
+            case ActionKind::FadeIn: s = stepRun<FadeIn>(s, dt); break;
+            case ActionKind::FadeOut: s = stepRun<FadeOut>(s, dt); break;
+            case ActionKind::Blink: s = stepRun<Blink>(s, dt); break;
+        }
     }
 
     inUpdate_ = false;
@@ -324,9 +316,15 @@ void ActionManager::rebuildSnapshot() {
         for (auto& r : e->records) {
             r->slot = snapshot_.size();
             Action* leaf = r->repeats ? r->inner : r->action.get();
-            snapshot_.push_back({r.get(), r->action.get(), leaf, r->kind, r->repeats,
-                                 e->paused ? Step::kPaused : uint8_t{0}});
+            snapshot_.push_back({r.get(), leaf, r->kind, r->repeats,
+                                 e->paused ? Step::kPaused : uint8_t{0}, 1});
         }
+    // Runs of leaves of one kind, alone or repeated, are stepped by one loop each.
+    for (size_t i = snapshot_.size(); i-- > 1;) {
+        const Step& next = snapshot_[i];
+        Step& step = snapshot_[i - 1];
+        if (isLeafKind(step.kind) && step.kind == next.kind && step.repeats == next.repeats) step.run = next.run + 1;
+    }
     snapshotStale_ = false;
 }
 
@@ -341,7 +339,7 @@ bool ActionManager::stepsDirectly(Action* action) const {
     if (!action || !action->managed_) return false;
     for (auto& e : entries_)
         for (auto& r : e->records)
-            if (r->action.get() == action) return r->kind != Kind::Virtual;
+            if (r->action.get() == action) return r->kind != ActionKind::Virtual;
     return false;
 }
 

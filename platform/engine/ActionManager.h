@@ -20,6 +20,7 @@
 namespace engine {
 
 class Action;
+enum class ActionKind : uint8_t;
 class Node;
 
 class ActionManager {
@@ -49,16 +50,15 @@ public:
     void resetForTests();   // drops every action (stopping none)
 
 private:
-    enum class Kind : uint8_t;
     struct Record;
     struct TargetEntry;
 
     struct Step;
 
-    static Kind kindOf(const Action& action);
     static void classify(Record& record);
     template <class T>
-    static bool stepLeaf(const Step& step, float dt);
+    Step* stepRun(Step* s, float dt);
+    void stepOne(const Step& s, float dt);
     void rebuildSnapshot();
     void markPaused(TargetEntry* entry);
 
