@@ -50,10 +50,12 @@ protected:
 private:
     friend class ActionManager;   // steps the built-in kinds without the virtual calls
 
-    // The timing of step() and isDone() of this base: advance() adds dt and gives the t to
-    // update with, and whether isDone() holds (unless the update changes the timing).
-    float advance(float dt, bool& done) {
-        if (dt > 0) elapsed_ += dt;
+    // The timing of step() and isDone() of this base: advance() adds the time of a step (dt
+    // when it is positive, else 0) and gives the t to update with, and whether isDone() holds
+    // (unless the update changes the timing).
+    static double stepTime(float dt) { return dt > 0 ? static_cast<double>(dt) : 0.0; }
+    float advance(double time, bool& done) {
+        elapsed_ += time;
         stepped_ = true;
         const double end = duration_ - kTimeTolerance;
         done = elapsed_ >= end;
@@ -63,7 +65,7 @@ private:
     }
     float advance(float dt) {
         bool done;
-        return advance(dt, done);
+        return advance(stepTime(dt), done);
     }
     bool reachedEnd() const { return stepped_ && elapsed_ >= duration_ - kTimeTolerance; }
 

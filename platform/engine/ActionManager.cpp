@@ -72,6 +72,7 @@ void ActionManager::classify(Record& record) {
 template <class T>
 ActionManager::Step* ActionManager::stepRun(Step* s, float dt) {
     const bool repeats = s->repeats;
+    const double time = Action::stepTime(dt);
     for (Step* const end = s + s->run; s != end; ++s) {
         if (s->off) {
             if (s->off == Step::kReclassed) stepOne(*s, dt);
@@ -79,7 +80,7 @@ ActionManager::Step* ActionManager::stepRun(Step* s, float dt) {
         }
         Action* leaf = s->leaf;
         bool reachedEnd = false;
-        const float t = leaf->advance(dt, reachedEnd);
+        const float t = leaf->advance(time, reachedEnd);
         static_cast<T*>(leaf)->T::update(t);
         if (!reachedEnd) continue;
         if (repeats)
@@ -99,7 +100,7 @@ void ActionManager::stepOne(const Step& s, float dt) {
         leaf->step(dt);
         done = !(s.off & Step::kRemoved) && leaf->isDone();
     } else {
-        const float t = leaf->advance(dt, done);
+        const float t = leaf->advance(Action::stepTime(dt), done);
         updateAs(leaf, s.kind, t);
         if (s.off & Step::kRemoved) return;
         if (s.kind == ActionKind::Sequence) done = leaf->reachedEnd();
