@@ -58,10 +58,12 @@ private:
         elapsed_ += time;
         stepped_ = true;
         const double end = duration_ - kTimeTolerance;
+        if (__builtin_expect(elapsed_ < end, 1)) {
+            done = false;
+            return static_cast<float>(elapsed_ / duration_);
+        }
         done = elapsed_ >= end;
-        float t = 1.0f;
-        if (elapsed_ < end) t = static_cast<float>(elapsed_ / duration_);
-        return t;
+        return 1.0f;
     }
     float advance(float dt) {
         bool done;
