@@ -6,9 +6,10 @@
 // stopped once and dropped after the step. Actions added during a step first run at the next
 // tick. A finished action gets stop() and is removed.
 //
-// The built-in kinds (an action whose exact type is one of them; a subclass takes the virtual
-// road) are stepped with direct, inlined calls that do what their virtual step() and isDone()
-// do, so every value they set is the same.
+// Actions whose exact type is a built-in kind (ActionKind.h), and RepeatForever around a leaf
+// kind, are stepped without virtual calls, each run of neighbouring steps of one kind by one
+// loop; each step does what the virtual step() and isDone() do, so every value it sets is the
+// same. A subclass of a built-in kind takes the virtual road.
 
 #include <cstdint>
 #include <memory>
