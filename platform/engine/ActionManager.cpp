@@ -286,8 +286,15 @@ void ActionManager::update(float dt) {
             continue;
         }
         switch (s->kind) {
+            case ActionKind::Sequence: {
+                // What step() and isDone() do; its children may drop it.
+                auto* sequence = static_cast<Sequence*>(s->leaf);
+                sequence->Sequence::update(sequence->advance(dt));
+                if (!(s->off & Step::kRemoved) && sequence->reachedEnd()) dropRecord(s->record->entry, s->record, true);
+                ++s;
+                break;
+            }
             case ActionKind::Virtual:
-            case ActionKind::Sequence:
             case ActionKind::RepeatForever: stepOne(*s, dt); ++s; break;
             case ActionKind::Delay: s = stepRun<Delay>(s, dt); break;
             case ActionKind::MoveBy: s = stepRun<MoveBy>(s, dt); break;
