@@ -3,8 +3,9 @@
 // callbacks besides. The floor does the same work on plain structs in the same loop (no
 // reference counts, no removal safety, no virtual calls but the callbacks'), so the "ratio"
 // counter is the engine's tick over the floor's. "actions_direct_us" is the same 224 action
-// objects stepped by a bare loop, without the action manager or the scheduler: the part of the
-// tick that the action objects themselves cost.
+// objects stepped by a bare loop through their virtual step() and isDone(), without the action
+// manager or the scheduler: what the virtual road alone costs (the manager steps these kinds
+// without it).
 
 #include <benchmark/benchmark.h>
 

@@ -11,8 +11,6 @@ Action* Action::copy() const {
     return nullptr;
 }
 
-void Action::update(float) {}
-
 void Action::start(Node* target) {
     target_ = target;
     elapsed_ = 0;
@@ -30,15 +28,9 @@ Action* Action::reverse() const {
     return nullptr;
 }
 
-void Action::step(float dt) {
-    if (dt > 0) elapsed_ += dt;
-    stepped_ = true;
-    float t = 1.0f;
-    if (elapsed_ < duration_ - kTimeTolerance) t = static_cast<float>(elapsed_ / duration_);
-    update(t);
-}
+void Action::step(float dt) { update(advance(dt)); }
 
-bool Action::isDone() const { return stepped_ && elapsed_ >= duration_ - kTimeTolerance; }
+bool Action::isDone() const { return reachedEnd(); }
 
 Action* Action::finishCopy(Action* fresh) const {
     if (!fresh) return nullptr;

@@ -27,7 +27,7 @@ public:
     Action& operator=(const Action&) = delete;
 
     virtual Action* copy() const;            // an independent, autoreleased copy; null for the base
-    virtual void update(float t);            // t in [0, 1]
+    virtual void update(float) {}            // t in [0, 1]
     virtual void start(Node* target);        // resets the elapsed time
     virtual void stop();                     // clears the target
     virtual Action* reverse() const;         // autoreleased; null (and a log line) when not reversible
@@ -48,7 +48,29 @@ protected:
     Action* finishCopy(Action* fresh) const;   // gives `fresh` this tag and autoreleases it
 
 private:
-    friend class ActionManager;
+    friend class ActionManager;   // steps the built-in kinds without the virtual calls
+
+    // The timing of step() and isDone() of this base: advance() adds the time of a step (dt
+    // when it is positive, else 0) and gives the t to update with, and whether isDone() holds
+    // (unless the update changes the timing).
+    static double stepTime(float dt) { return dt > 0 ? static_cast<double>(dt) : 0.0; }
+    float advance(double time, bool& done) {
+        elapsed_ += time;
+        stepped_ = true;
+        const double end = duration_ - kTimeTolerance;
+        if (__builtin_expect(elapsed_ < end, 1)) {
+            done = false;
+            return static_cast<float>(elapsed_ / duration_);
+        }
+        done = elapsed_ >= end;
+        return 1.0f;
+    }
+    float advance(float dt) {
+        bool done;
+        return advance(stepTime(dt), done);
+    }
+    bool reachedEnd() const { return stepped_ && elapsed_ >= duration_ - kTimeTolerance; }
+
     Node* target_ = nullptr;
     int tag_ = kInvalidTag;
     float duration_ = 0;

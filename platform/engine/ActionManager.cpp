@@ -1,16 +1,25 @@
 #include "engine/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Action.h"
+#include "engine/ActionKind.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
 
 struct ActionManager::Record {
+    static constexpr size_t kNoSlot = SIZE_MAX;
+
     RefPtr<Action> action;
+    TargetEntry* entry = nullptr;
+    size_t slot = kNoSlot;   // its step in the snapshot
     bool removed = false;
+    ActionKind kind = ActionKind::Virtual;
+    bool repeats = false;      // a RepeatForever around a leaf of that kind
+    Action* inner = nullptr;   // that leaf
 };
 
 struct ActionManager::TargetEntry {
@@ -20,9 +29,87 @@ struct ActionManager::TargetEntry {
     std::vector<std::unique_ptr<Record>> records;
 };
 
+// A record and what its step needs, copied when the snapshot is built and kept current.
+struct ActionManager::Step {
+    static constexpr uint8_t kRemoved = 1;    // the record may be gone
+    static constexpr uint8_t kPaused = 2;
+    static constexpr uint8_t kReclassed = 4;  // its kind changed: stepped alone until the rebuild
+
+    Record* record;
+    Action* leaf;   // the action whose time advances: the action, or the repeated inner leaf
+    ActionKind kind;
+    bool repeats;
+    uint8_t off;    // kRemoved, kPaused, kReclassed
+    uint32_t run;   // for a leaf: how many steps from this one hold the same kind and repeats
+};
+
 ActionManager& ActionManager::shared() {
     static ActionManager* manager = new ActionManager;
     return *manager;
+}
+
+// A RepeatForever is stepped directly only around a leaf, which cannot stop it.
+void ActionManager::classify(Record& record) {
+    Action* action = record.action.get();
+    record.kind = actionKindOf(*action);
+    record.repeats = false;
+    record.inner = nullptr;
+    if (record.kind != ActionKind::RepeatForever) return;
+    Action* inner = static_cast<RepeatForever*>(action)->inner_;
+    ActionKind innerKind = actionKindOf(*inner);
+    if (!isLeafKind(innerKind)) {
+        record.kind = ActionKind::Virtual;
+        return;
+    }
+    record.kind = innerKind;
+    record.repeats = true;
+    record.inner = inner;
+}
+
+// Steps the run of steps from `s` that hold leaves of type T (alone or repeated), which call no
+// outside code; returns the first step after the run. What each does is what step() and
+// isDone() do, or RepeatForever::step around the leaf, with the update called directly.
+template <class T>
+ActionManager::Step* ActionManager::stepRun(Step* s, float dt) {
+    const bool repeats = s->repeats;
+    const double time = Action::stepTime(dt);
+    for (Step* const end = s + s->run; s != end; ++s) {
+        if (s->off) {
+            if (s->off == Step::kReclassed) stepOne(*s, dt);
+            continue;
+        }
+        Action* leaf = s->leaf;
+        bool reachedEnd = false;
+        const float t = leaf->advance(time, reachedEnd);
+        static_cast<T*>(leaf)->T::update(t);
+        if (!reachedEnd) continue;
+        if (repeats)
+            static_cast<RepeatForever*>(s->record->action.get())->restartInner();
+        else
+            dropRecord(s->record->entry, s->record, true);
+    }
+    return s;
+}
+
+// One step of any kind. A virtual step or a sequence's may call outside code, which may drop
+// the record during it.
+void ActionManager::stepOne(const Step& s, float dt) {
+    Action* leaf = s.leaf;
+    bool done = false;
+    if (s.kind == ActionKind::Virtual || s.kind == ActionKind::RepeatForever) {
+        leaf->step(dt);
+        done = !(s.off & Step::kRemoved) && leaf->isDone();
+    } else {
+        const float t = leaf->advance(Action::stepTime(dt), done);
+        updateAs(leaf, s.kind, t);
+        if (s.off & Step::kRemoved) return;
+        if (s.kind == ActionKind::Sequence) done = leaf->reachedEnd();
+        if (s.repeats) {
+            if (done) static_cast<RepeatForever*>(s.record->action.get())->restartInner();
+            return;
+        }
+    }
+    if (done) dropRecord(s.record->entry, s.record, true);
 }
 
 ActionManager::TargetEntry* ActionManager::entryFor(Node* target) const {
@@ -43,6 +130,8 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
     }
     auto record = std::make_unique<Record>();
     record->action = action;
+    record->entry = entry;
+    classify(*record);
     action->managed_ = true;
     entry->records.push_back(std::move(record));
     snapshotStale_ = true;
@@ -52,7 +141,7 @@ void ActionManager::add(Action* action, Node* target, bool paused) {
 void ActionManager::dropRecord(TargetEntry* entry, Record* record, bool stop) {
     if (record->removed) return;
     record->removed = true;
-    snapshotStale_ = true;
+    if (record->slot != Record::kNoSlot) snapshot_[record->slot].off |= Step::kRemoved;
     RefPtr<Action> action = record->action;   // alive through its stop()
     auto it = std::find_if(entry->records.begin(), entry->records.end(),
                            [&](const std::unique_ptr<Record>& r) { return r.get() == record; });
@@ -131,11 +220,43 @@ int ActionManager::actionCount(Node* target) const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (TargetEntry* entry = entryFor(target)) entry->paused = true;
+    TargetEntry* entry = entryFor(target);
+    if (!entry || entry->paused) return;
+    entry->paused = true;
+    markPaused(entry);
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (TargetEntry* entry = entryFor(target)) entry->paused = false;
+    TargetEntry* entry = entryFor(target);
+    if (!entry || !entry->paused) return;
+    entry->paused = false;
+    markPaused(entry);
+}
+
+void ActionManager::markPaused(TargetEntry* entry) {
+    for (auto& r : entry->records)
+        if (r->slot != Record::kNoSlot) {
+            Step& step = snapshot_[r->slot];
+            step.off = entry->paused ? (step.off | Step::kPaused) : (step.off & ~Step::kPaused);
+        }
+}
+
+void ActionManager::innerReplaced(Action* repeat) {
+    if (!repeat || !repeat->managed_) return;
+    for (auto& e : entries_)
+        for (auto& r : e->records)
+            if (r->action.get() == repeat) {
+                classify(*r);
+                if (r->slot == Record::kNoSlot) return;
+                // Its step leaves its run, if any; the next update sorts the runs again.
+                Step& step = snapshot_[r->slot];
+                step.kind = r->kind;
+                step.repeats = r->repeats;
+                step.leaf = r->repeats ? r->inner : r->action.get();
+                step.off |= Step::kReclassed;
+                snapshotStale_ = true;
+                return;
+            }
 }
 
 bool ActionManager::isTargetPaused(Node* target) const {
@@ -150,22 +271,42 @@ void ActionManager::update(float dt) {
     }
     inUpdate_ = true;
     // The snapshot is rebuilt only after a change: an action added during this update waits for
-    // the next one, and a removed one is skipped by its flag.
-    if (snapshotStale_) {
-        snapshot_.clear();
-        for (auto& e : entries_)
-            for (auto& r : e->records) snapshot_.push_back({e.get(), r.get()});
-        snapshotStale_ = false;
-    }
+    // the next one.
+    if (snapshotStale_) rebuildSnapshot();
 
     // Records and entries dropped during this update stay allocated, with their references to
     // the action and the target, until its end: a target removed in its own step outlives it.
-    for (const Step& s : snapshot_) {
-        if (s.record->removed || s.entry->removed || s.entry->paused) continue;
-        Action* action = s.record->action.get();
-        action->step(dt);
-        if (s.record->removed) continue;   // stopped during its own step
-        if (action->isDone()) dropRecord(s.entry, s.record, true);
+    // The snapshot itself does not change size before the next update.
+    Step* s = snapshot_.data();
+    Step* const end = s + snapshot_.size();
+    while (s != end) {
+        if (s->off) {
+            if (s->off == Step::kReclassed) stepOne(*s, dt);
+            ++s;
+            continue;
+        }
+        switch (s->kind) {
+            case ActionKind::Sequence: {
+                // What step() and isDone() do; its children may drop it.
+                auto* sequence = static_cast<Sequence*>(s->leaf);
+                sequence->Sequence::update(sequence->advance(dt));
+                if (!(s->off & Step::kRemoved) && sequence->reachedEnd()) dropRecord(s->record->entry, s->record, true);
+                ++s;
+                break;
+            }
+            case ActionKind::Virtual:
+            case ActionKind::RepeatForever: stepOne(*s, dt); ++s; break;
+            case ActionKind::Delay: s = stepRun<Delay>(s, dt); break;
+            case ActionKind::MoveBy: s = stepRun<MoveBy>(s, dt); break;
+            case ActionKind::JumpBy: s = stepRun<JumpBy>(s, dt); break;
+            case ActionKind::JumpTo: s = stepRun<JumpTo>(s, dt); break;
+            case ActionKind::ScaleTo: s = stepRun<ScaleTo>(s, dt); break;
+            case ActionKind::RotateBy: s = stepRun<RotateBy>(s, dt); break;
+            case ActionKind::RotateTo: s = stepRun<RotateTo>(s, dt); break;
+            case ActionKind::FadeIn: s = stepRun<FadeIn>(s, dt); break;
+            case ActionKind::FadeOut: s = stepRun<FadeOut>(s, dt); break;
+            case ActionKind::Blink: s = stepRun<Blink>(s, dt); break;
+        }
     }
 
     inUpdate_ = false;
@@ -177,11 +318,37 @@ void ActionManager::update(float dt) {
     entries.swap(deadEntries_);
 }
 
+void ActionManager::rebuildSnapshot() {
+    snapshot_.clear();
+    for (auto& e : entries_)
+        for (auto& r : e->records) {
+            r->slot = snapshot_.size();
+            Action* leaf = r->repeats ? r->inner : r->action.get();
+            snapshot_.push_back({r.get(), leaf, r->kind, r->repeats,
+                                 e->paused ? Step::kPaused : uint8_t{0}, 1});
+        }
+    // Runs of leaves of one kind, alone or repeated, are stepped by one loop each.
+    for (size_t i = snapshot_.size(); i-- > 1;) {
+        const Step& next = snapshot_[i];
+        Step& step = snapshot_[i - 1];
+        if (isLeafKind(step.kind) && step.kind == next.kind && step.repeats == next.repeats) step.run = next.run + 1;
+    }
+    snapshotStale_ = false;
+}
+
 std::vector<Action*> ActionManager::actionsOf(Node* target) const {
     std::vector<Action*> out;
     if (TargetEntry* entry = entryFor(target))
         for (auto& r : entry->records) out.push_back(r->action.get());
     return out;
+}
+
+bool ActionManager::stepsDirectly(Action* action) const {
+    if (!action || !action->managed_) return false;
+    for (auto& e : entries_)
+        for (auto& r : e->records)
+            if (r->action.get() == action) return r->kind != ActionKind::Virtual;
+    return false;
 }
 
 void ActionManager::resetForTests() {

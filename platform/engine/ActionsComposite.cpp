@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/ActionKind.h"
+#include "engine/ActionManager.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -23,9 +25,13 @@ bool RepeatForever::initWithAction(Action* inner) {
         return false;
     }
     inner->retain();
-    if (inner_) inner_->release();
+    Action* previous = inner_;
     inner_ = inner;
     setDuration(inner->duration());
+    if (previous) {
+        ActionManager::shared().innerReplaced(this);
+        previous->release();
+    }
     return true;
 }
 
@@ -37,7 +43,10 @@ void RepeatForever::start(Node* target) {
 void RepeatForever::step(float dt) {
     uint32_t run = runId();
     inner_->step(dt);
-    if (runId() != run || !inner_->isDone()) return;
+    if (runId() == run && inner_->isDone()) restartInner();
+}
+
+void RepeatForever::restartInner() {
     // One restart per step; an overrun of more than a whole period is dropped.
     double length = inner_->duration();
     double over = inner_->elapsed() - length;
@@ -75,13 +84,13 @@ bool Sequence::initWithActions(const std::vector<Action*>& actions) {
         if (a) a->retain();
     for (Action* a : actions_) a->release();
     actions_.clear();
-    ends_.clear();
+    spans_.clear();
     total_ = 0;
     for (Action* a : actions) {
         if (!a) continue;
         actions_.push_back(a);
         total_ += a->duration();
-        ends_.push_back(total_);
+        spans_.push_back({total_, actionKindOf(*a)});
     }
     setDuration(static_cast<float>(total_));
     return true;
@@ -98,20 +107,21 @@ void Sequence::update(float t) {
     const double now = t >= 1 ? total_ : static_cast<double>(t) * total_;
     while (next_ < actions_.size()) {
         Action* child = actions_[next_];
-        const double end = ends_[next_];
-        const double begin = end - child->duration();
+        const Span span = spans_[next_];
         if (!nextStarted_) {
             nextStarted_ = true;
             child->start(target());
             if (runId() != run) return;
         }
-        if (end > now + kTimeTolerance) {
-            // The child whose span holds the current time.
+        if (span.end > now + kTimeTolerance) {
+            // The child whose span holds the current time (a delay's update does nothing).
+            if (span.kind == ActionKind::Delay) return;
+            const double begin = span.end - child->duration();
             double local = child->duration() > 0 ? (now - begin) / child->duration() : 1.0;
-            child->update(static_cast<float>(local < 0 ? 0 : (local > 1 ? 1 : local)));
+            updateAs(child, span.kind, static_cast<float>(local < 0 ? 0 : (local > 1 ? 1 : local)));
             return;
         }
-        child->update(1.0f);
+        updateAs(child, span.kind, 1.0f);
         if (runId() != run) return;
         child->stop();
         if (runId() != run) return;

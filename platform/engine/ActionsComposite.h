@@ -2,12 +2,15 @@
 // Actions made of other actions. Both hold the instances they are given and never clone them:
 // one call action shared by several sequences runs once per pass of each.
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 #include "engine/Action.h"
 
 namespace engine {
+
+enum class ActionKind : uint8_t;
 
 // Restarts the same inner instance each time it is done (at most once per step), carrying the
 // time by which it overran.
@@ -28,6 +31,9 @@ public:
     Action* inner() const { return inner_; }
 
 private:
+    friend class ActionManager;   // steps a built-in inner kind without the virtual calls
+    void restartInner();          // after the inner action is done, carrying its overrun
+
     Action* inner_ = nullptr;
 };
 
@@ -58,8 +64,12 @@ public:
     const std::vector<Action*>& actions() const { return actions_; }
 
 private:
+    struct Span {
+        double end;        // the child's end time within the sequence
+        ActionKind kind;   // for a direct call of its update
+    };
     std::vector<Action*> actions_;   // retained
-    std::vector<double> ends_;       // each child's end time within the sequence
+    std::vector<Span> spans_;        // one per child
     double total_ = 0;
     size_t next_ = 0;                // the first child not completed in this pass
     bool nextStarted_ = false;       // whether that child was started in this pass

@@ -22,12 +22,6 @@ void DeltaMotion::begin(const Node* node) {
     if (node) start_ = previous_ = node->position();
 }
 
-void DeltaMotion::moveTo(Node* node, const Point& offset) {
-    start_ += node->position() - previous_;  // motion made by others since the last update
-    previous_ = start_ + offset;
-    node->setPosition(previous_);
-}
-
 // Delay
 
 Delay* Delay::create(float duration) {
@@ -59,10 +53,6 @@ bool MoveBy::initWithDuration(float duration, const Point& delta) {
 void MoveBy::start(Node* target) {
     IntervalAction::start(target);
     motion_.begin(target);
-}
-
-void MoveBy::update(float t) {
-    if (Node* node = target()) motion_.moveTo(node, delta_ * t);
 }
 
 Action* MoveBy::copy() const {
@@ -155,16 +145,6 @@ void ScaleTo::start(Node* target) {
     startY_ = target->scaleY();
 }
 
-void ScaleTo::update(float t) {
-    Node* node = target();
-    if (!node) return;
-    if (t >= 1) {
-        node->setScale(endX_, endY_);
-        return;
-    }
-    node->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
-}
-
 Action* ScaleTo::copy() const {
     ScaleTo* a = new ScaleTo;
     a->initWithDuration(duration(), endX_, endY_);
@@ -187,10 +167,6 @@ bool RotateBy::initWithDuration(float duration, float degrees) {
 void RotateBy::start(Node* target) {
     IntervalAction::start(target);
     if (target) start_ = target->rotation();
-}
-
-void RotateBy::update(float t) {
-    if (Node* node = target()) node->setRotation(start_ + angle_ * t);
 }
 
 Action* RotateBy::copy() const {
@@ -222,10 +198,6 @@ void RotateTo::start(Node* target) {
     if (diff > 180) diff -= 360;
     if (diff < -180) diff += 360;
     diff_ = diff;
-}
-
-void RotateTo::update(float t) {
-    if (Node* node = target()) node->setRotation(start_ + diff_ * t);
 }
 
 Action* RotateTo::copy() const {

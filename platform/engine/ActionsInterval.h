@@ -2,9 +2,11 @@
 // Interval actions: a duration and an update(t) for t from 0 to 1.
 // MoveBy and JumpBy are delta-based: each update moves the node by what its own motion adds
 // since the previous update, so concurrent moves add up and each ends with exactly its delta.
+// The updates of the common kinds are inline, for the action manager's direct steps.
 
 #include "engine/Action.h"
 #include "engine/Geometry.h"
+#include "engine/Node.h"
 
 namespace engine {
 
@@ -13,7 +15,11 @@ namespace engine {
 class DeltaMotion {
 public:
     void begin(const Node* node);
-    void moveTo(Node* node, const Point& offset);
+    void moveTo(Node* node, const Point& offset) {
+        start_ += node->position() - previous_;  // motion made by others since the last update
+        previous_ = start_ + offset;
+        node->setPosition(previous_);
+    }
 
 private:
     Point start_;
@@ -32,7 +38,9 @@ public:
     static MoveBy* create(float duration, const Point& delta);
     bool initWithDuration(float duration, const Point& delta);
     void start(Node* target) override;
-    void update(float t) override;
+    void update(float t) override {
+        if (Node* node = target()) motion_.moveTo(node, delta_ * t);
+    }
     Action* copy() const override;
     Action* reverse() const override;
 
@@ -79,7 +87,15 @@ public:
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     bool initWithDuration(float duration, float scaleX, float scaleY);
     void start(Node* target) override;
-    void update(float t) override;
+    void update(float t) override {
+        Node* node = target();
+        if (!node) return;
+        if (t >= 1) {
+            node->setScale(endX_, endY_);
+            return;
+        }
+        node->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
+    }
     Action* copy() const override;
 
 private:
@@ -92,7 +108,9 @@ public:
     static RotateBy* create(float duration, float degrees);
     bool initWithDuration(float duration, float degrees);
     void start(Node* target) override;
-    void update(float t) override;   // start + degrees·t
+    void update(float t) override {   // start + degrees·t
+        if (Node* node = target()) node->setRotation(start_ + angle_ * t);
+    }
     Action* copy() const override;
     Action* reverse() const override;
 
@@ -107,7 +125,9 @@ public:
     static RotateTo* create(float duration, float degrees);
     bool initWithDuration(float duration, float degrees);
     void start(Node* target) override;
-    void update(float t) override;
+    void update(float t) override {
+        if (Node* node = target()) node->setRotation(start_ + diff_ * t);
+    }
     Action* copy() const override;
 
 private:

@@ -67,11 +67,6 @@ float Node::scale() const {
     return scaleX_;
 }
 
-void Node::setScale(float sx, float sy) {
-    setScaleX(sx);
-    setScaleY(sy);
-}
-
 // Tree
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kInvalidTag); }

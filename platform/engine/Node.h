@@ -33,18 +33,19 @@ public:
     static Node* create();   // autoreleased
     virtual bool init();     // the second phase of create; true for a plain node
 
-    // Properties
+    // Properties. The setters of what actions drive (position, visibility, scale, rotation,
+    // opacity, colour) are not virtual: the action manager's steps inline them.
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     int zOrder() const { return z_; }
     void setZOrder(int z);   // reorders within the parent
     const Point& position() const { return position_; }
-    virtual void setPosition(const Point& p) { position_ = p; }
+    void setPosition(const Point& p) { position_ = p; }
     void setPosition(float x, float y) { setPosition(Point(x, y)); }
     const Size& contentSize() const { return contentSize_; }
     virtual void setContentSize(const Size& s) { contentSize_ = s; }
     bool isVisible() const { return visible_; }
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    void setVisible(bool visible) { visible_ = visible; }
     const Point& anchorPoint() const { return anchor_; }
     virtual void setAnchorPoint(const Point& a) { anchor_ = a; }
     Point anchorPointInPoints() const;
@@ -53,16 +54,19 @@ public:
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     float scale() const;     // scaleX; an assertion entry when X and Y differ
-    virtual void setScaleX(float s) { scaleX_ = s; }
-    virtual void setScaleY(float s) { scaleY_ = s; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
     void setScale(float s) { setScale(s, s); }
-    void setScale(float sx, float sy);
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     float rotation() const { return rotation_; }   // degrees, clockwise on screen
-    virtual void setRotation(float degrees) { rotation_ = degrees; }
+    void setRotation(float degrees) { rotation_ = degrees; }
     uint8_t opacity() const { return opacity_; }    // not cascaded to children
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     const Color3& color() const { return color_; }  // not cascaded to children
-    virtual void setColor(const Color3& color) { color_ = color; }
+    void setColor(const Color3& color) { color_ = color; }
 
     // Tree
     Node* parent() const { return parent_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,13 @@ public:
     void addLater(Node* node) {
         trace.push_back("add");
         node->runAction(CallVoid::create(this, handler(&Board::mark)));
+    }
+    void pauseOther(Node*) { ActionManager::shared().pauseTarget(other); }
+    void removeOther(Node*) { other->removeFromParent(true); }
+    void stopOtherRepeat(Node*) { other->stopActionByTag(7); }
+    void replaceOtherInner(Node*) {
+        auto* repeat = static_cast<RepeatForever*>(other->actionByTag(7));
+        repeat->initWithAction(MoveBy::create(0.5f, Point(8, 0)));
     }
 
     int calls = 0;
@@ -574,6 +582,204 @@ TEST_F(ActionTest, ManagerLookupsAndRetention) {
     EXPECT_EQ(n->actionCount(), 0);
     EXPECT_EQ(n->retainCount(), 1);
     n->release();
+}
+
+// The manager steps the built-in kinds directly by their exact type; a subclass that changes
+// nothing takes the virtual road. Both must leave every node with the same bits at every tick.
+template <class T>
+class Virtual : public T {};
+
+template <class T>
+T* made(bool direct) {
+    return direct ? new T : new Virtual<T>;
+}
+
+template <class T>
+Action* finish(T* action, bool ok) {
+    EXPECT_TRUE(ok);
+    action->autorelease();
+    return action;
+}
+
+Action* moveBy(bool direct, float d, Point delta) {
+    MoveBy* a = made<MoveBy>(direct);
+    return finish(a, a->initWithDuration(d, delta));
+}
+
+Action* rotateBy(bool direct, float d, float degrees) {
+    RotateBy* a = made<RotateBy>(direct);
+    return finish(a, a->initWithDuration(d, degrees));
+}
+
+Action* scaleTo(bool direct, float d, float sx, float sy) {
+    ScaleTo* a = made<ScaleTo>(direct);
+    return finish(a, a->initWithDuration(d, sx, sy));
+}
+
+Action* repeat(bool direct, Action* inner) {
+    RepeatForever* a = made<RepeatForever>(direct);
+    return finish(a, a->initWithAction(inner));
+}
+
+Action* sequence(bool direct, std::vector<Action*> actions) {
+    Sequence* a = made<Sequence>(direct);
+    return finish(a, a->initWithActions(actions));
+}
+
+template <class T>
+Action* interval(bool direct, float d) {
+    T* a = made<T>(direct);
+    return finish(a, a->initWithDuration(d));
+}
+
+uint32_t bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Every property an action may set, as bits.
+std::vector<uint32_t> stateOf(const Node* n) {
+    return {bits(n->position().x),
+            bits(n->position().y),
+            bits(n->scaleX()),
+            bits(n->scaleY()),
+            bits(n->rotation()),
+            n->opacity(),
+            n->isVisible() ? 1u : 0u,
+            static_cast<uint32_t>(n->color().r << 16 | n->color().g << 8 | n->color().b)};
+}
+
+TEST_F(ActionTest, DirectStepsMatchTheVirtualRoadBitForBit) {
+    struct Row {
+        const char* name;
+        Action* (*make)(bool direct);
+    } rows[] = {
+        {"MoveBy", [](bool d) { return moveBy(d, 0.7f, Point(-100, -50)); }},
+        {"JumpBy", [](bool d) {
+             JumpBy* a = made<JumpBy>(d);
+             return finish(a, a->initWithDuration(0.4f, Point(10, 5), 20, 2));
+         }},
+        {"ScaleTo", [](bool d) { return scaleTo(d, 0.2f, 1.7f, 0.3f); }},
+        {"RotateBy", [](bool d) { return rotateBy(d, 0.45f, 75); }},
+        {"RotateTo", [](bool d) {
+             RotateTo* a = made<RotateTo>(d);
+             return finish(a, a->initWithDuration(0.3f, 350));
+         }},
+        {"FadeIn", [](bool d) { return interval<FadeIn>(d, 0.3f); }},
+        {"FadeOut", [](bool d) { return interval<FadeOut>(d, 0.35f); }},
+        {"Blink", [](bool d) {
+             Blink* a = made<Blink>(d);
+             return finish(a, a->initWithDuration(0.5f, 3));
+         }},
+        {"Delay", [](bool d) { return interval<Delay>(d, 0.25f); }},
+        {"RepeatForever of RotateBy", [](bool d) { return repeat(d, rotateBy(d, 0.7f, 360)); }},
+        {"RepeatForever of MoveBy", [](bool d) { return repeat(d, moveBy(d, 0.35f, Point(5, 3))); }},
+        {"Sequence of leaves", [](bool d) {
+             return sequence(d, {interval<Delay>(d, 0.1f), Show::create(), scaleTo(d, 0.2f, 1.7f, 1.7f),
+                                 scaleTo(d, 0.2f, 1.0f, 1.0f), moveBy(d, 0.3f, Point(4, 4))});
+         }},
+        {"RepeatForever of a Sequence", [](bool d) {
+             return repeat(d, sequence(d, {interval<Delay>(d, 0.05f), rotateBy(d, 0.2f, 30)}));
+         }},
+    };
+    // Uneven ticks, a zero one and one longer than most actions.
+    const float dts[] = {1.0f / 60, 1.0f / 30, 0, 0.05f, 1.0f / 60, 0.5f, 1.0f / 60, 0.021f};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Three of each, so that the direct ones step as one run.
+        std::vector<Node*> direct, virtualRoad;
+        std::vector<Action*> directActions, virtualActions;
+        for (int i = 0; i < 6; ++i) {
+            const bool isDirect = i < 3;
+            Node* n = child(i);
+            n->setPosition(12, 34);
+            n->setScale(0.6f);
+            n->setRotation(725);
+            n->setOpacity(100);
+            n->setVisible(false);
+            Action* a = n->runAction(row.make(isDirect));
+            a->retain();
+            (isDirect ? direct : virtualRoad).push_back(n);
+            (isDirect ? directActions : virtualActions).push_back(a);
+        }
+        const bool aroundASequence = std::string(row.name) == "RepeatForever of a Sequence";
+        EXPECT_EQ(ActionManager::shared().stepsDirectly(directActions[0]), !aroundASequence);
+        EXPECT_FALSE(ActionManager::shared().stepsDirectly(virtualActions[0]));
+        for (int t = 0; t < 64; ++t) {
+            tick(dts[t % 8]);
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE("tick " + std::to_string(t) + ", node " + std::to_string(i));
+                ASSERT_EQ(stateOf(direct[i]), stateOf(virtualRoad[i]));
+                ASSERT_EQ(direct[i]->actionCount(), virtualRoad[i]->actionCount());
+                ASSERT_EQ(directActions[i]->elapsed(), virtualActions[i]->elapsed());
+                ASSERT_EQ(directActions[i]->isDone(), virtualActions[i]->isDone());
+                ASSERT_EQ(directActions[i]->target() == nullptr, virtualActions[i]->target() == nullptr);
+            }
+        }
+        for (Action* a : directActions) a->release();
+        for (Action* a : virtualActions) a->release();
+        board_->removeAllChildren();
+    }
+}
+
+// A callback in an earlier sequence acts on a later node whose repeated rotation steps in a
+// direct run with two others: the change takes effect in the same tick, on both roads alike,
+// and what it drops lives until the tick ends.
+TEST_F(ActionTest, DirectRunsHonourChangesMadeEarlierInTheTick) {
+    struct Row {
+        const char* name;
+        NodeHandler callback;
+        bool otherTurns;            // in the tick of the callback
+        bool otherDies;             // held only by its parent, which drops it
+        bool otherTurnsNextTick;
+    } rows[] = {
+        {"its actions are stopped", handler(&Board::stopOther), false, false, false},
+        {"the repeat is stopped by tag", handler(&Board::stopOtherRepeat), false, false, false},
+        {"it is paused", handler(&Board::pauseOther), false, false, false},
+        {"it is removed with cleanup", handler(&Board::removeOther), false, true, false},
+        {"the repeat gets another inner action", handler(&Board::replaceOtherInner), false, false, false},
+        {"a mark only", handler(&Board::note), true, false, true},
+    };
+    for (const Row& row : rows) {
+        for (bool direct : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (direct ? ", direct" : ", virtual"));
+            board_->trace.clear();
+            Node* first = child(1);
+            first->runAction(sequence(direct, {interval<Delay>(direct, 0.01f), CallNode::create(board_, row.callback)}));
+            std::vector<Node*> turning;
+            std::vector<Action*> repeats;
+            for (int i = 0; i < 3; ++i) {
+                Node* n = child(10 + i);
+                Action* a = repeat(direct, rotateBy(direct, 1, 360));
+                a->setTag(7);
+                a->retain();
+                n->runAction(a);
+                turning.push_back(n);
+                repeats.push_back(a);
+            }
+            EXPECT_EQ(ActionManager::shared().stepsDirectly(repeats[1]), direct);
+            Node* other = turning[1];
+            board_->other = other;
+            other->retain();
+            const int nodes = RefCounted::liveObjectCount("engine::Node");
+            if (row.otherDies) other->release();
+
+            tick(0.25f);   // the delay ends, the callback runs, then the run steps
+            EXPECT_FLOAT_EQ(turning[0]->rotation(), 90);
+            EXPECT_FLOAT_EQ(turning[2]->rotation(), 90);
+            EXPECT_EQ(RefCounted::liveObjectCount("engine::Node"), nodes - (row.otherDies ? 1 : 0));
+            if (!row.otherDies) {
+                EXPECT_FLOAT_EQ(other->rotation(), row.otherTurns ? 90 : 0);
+                tick(0.25f);
+                EXPECT_FLOAT_EQ(other->rotation(), row.otherTurnsNextTick ? 180 : 0);
+                other->release();
+            }
+            EXPECT_FLOAT_EQ(turning[0]->rotation(), row.otherDies ? 90 : 180);
+            for (Action* a : repeats) a->release();
+            board_->removeAllChildren();
+        }
+    }
 }
 
 }  // namespace
