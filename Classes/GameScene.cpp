@@ -25,6 +25,7 @@
 #include "engine/ImageMenuItem.h"
 #include "engine/Log.h"
 #include "engine/NinePatchSprite.h"
+#include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -369,10 +370,14 @@ void GameScene::GameFinshActionFinish(engine::Node* sprite) {
     int paid = 0;
     if (store != nullptr && m_stage_index == store->m_max_open_stage) {
         paid = reward(configInt("leveluppresent"));
-        engine::log("GameScene: stage %d passed the first time, reward %d coins", m_stage_index, paid);
-        if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(paid, false);
-        // Recorded with its reward, so that no later solve of it pays again.
-        store->stageClear(m_stage_index);
+        {
+            // Recorded with its reward in one write, so that no later solve of it pays again and
+            // a kill cannot keep one without the other.
+            engine::StoredSettings::Batch batch;
+            engine::log("GameScene: stage %d passed the first time, reward %d coins", m_stage_index, paid);
+            if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(paid, false);
+            store->stageClear(m_stage_index);
+        }
         updateTotalCoins();
         QYAudioManager::Instance()->playEffect("audio/coin.mp3");
     }
@@ -486,10 +491,13 @@ bool GameScene::needOpenLoe() {
 
 void GameScene::drawLoeMoney(int coins) {
     QYAudioManager::Instance()->playEffect("audio/coin.mp3");
-    // The day counts as drawn only once its coins are paid.
-    LoeReward::recordDrawn(LoeReward::today());
-    engine::log("GameScene: daily reward %d coins", reward(coins));
-    if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(reward(coins), false);
+    {
+        // The day counts as drawn only with its coins paid: both in one write.
+        engine::StoredSettings::Batch batch;
+        LoeReward::recordDrawn(LoeReward::today());
+        engine::log("GameScene: daily reward %d coins", reward(coins));
+        if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(reward(coins), false);
+    }
     updateTotalCoins();
 }
 
@@ -582,9 +590,12 @@ void GameScene::onChooseBoxClick(QYChooseBox* box, int index) {
         if (store != nullptr) store->goShareWeiXin(QY_WXSceneCircle, true, nullptr, nullptr);
         if (!m_share_rewarded && configInt("repeatsharecoin") == 1) {
             const int coins = reward(box->getOfferedReward());
-            if (box->isRewardDoubled() && store != nullptr) store->saveCoinShared();
-            engine::log("GameScene: share reward %d coins", coins);
-            if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(coins, false);
+            {
+                engine::StoredSettings::Batch batch;  // the day of the share and its coins in one write
+                if (box->isRewardDoubled() && store != nullptr) store->saveCoinShared();
+                engine::log("GameScene: share reward %d coins", coins);
+                if (QYShopManagerBase* shop = shopManager()) shop->succ_get_gold(coins, false);
+            }
             updateTotalCoins();
         }
         m_share_rewarded = true;

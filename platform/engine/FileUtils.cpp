@@ -338,6 +338,15 @@ unsigned char* FileUtils::readFile(const std::string& path, const char* /*mode*/
 
 bool FileUtils::readFile(const std::string& path, std::string& out) { return readWhole(path, out); }
 
+void FileUtils::syncParentDirectory(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void FileUtils::setLookupLogging(bool on) {
     std::lock_guard<std::mutex> lock(mutex_);
     logLookups_ = on;

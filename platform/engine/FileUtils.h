@@ -65,6 +65,8 @@ public:
     unsigned char* readFile(const std::string& path, const char* mode, size_t* size);
     // The same bytes into out; false (out untouched) when nothing was read.
     bool readFile(const std::string& path, std::string& out);
+    // Flushes the folder that holds path, so that a rename into it lasts through a power loss.
+    static void syncParentDirectory(const std::string& path);
 
     // Test controls.
     void setLookupLogging(bool on);  // off until a test turns it on; clears the log either way

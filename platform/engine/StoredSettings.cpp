@@ -64,16 +64,6 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Makes a finished rename durable.
-void syncParentDir(const std::string& path) {
-    std::string::size_type slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 bool parseObject(const std::string& text, Json::Value& root) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
@@ -97,12 +87,12 @@ StoredSettings& StoredSettings::shared() {
 
 void StoredSettings::bindIfNeeded() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
         if (bound_) return;
     }
     // The writable path is read without holding this store's lock.
     std::string path = FileUtils::shared().writablePath() + kFileName;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (bound_) return;
     file_ = path;
     bound_ = true;
@@ -147,7 +137,9 @@ bool StoredSettings::write() {
     builder["emitUTF8"] = true;  // any byte of a value is written as it is, so it reads back unchanged
     std::string text = Json::writeString(builder, root) + "\n";
 
+    // A temporary file left by a kill before its rename is never read, and is replaced here.
     std::string temp = file_ + ".tmp";
+    ++writeCount_;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         log("StoredSettings: cannot write %s (%s)", temp.c_str(), std::strerror(errno));
@@ -172,6 +164,7 @@ bool StoredSettings::write() {
         ok = false;
         saved = errno;
     }
+    if (ok && fault == WriteFault::KilledBeforeRename) return false;
     if (ok && fault == WriteFault::RenameFails) {
         ok = false;
         saved = EACCES;
@@ -179,31 +172,33 @@ bool StoredSettings::write() {
         ok = false;
         saved = errno;
     }
+    if (ok && fault == WriteFault::KilledAfterRename) return true;
     if (!ok) {
         ::unlink(temp.c_str());
         log("StoredSettings: cannot write %s (%s)", file_.c_str(), std::strerror(saved));
         return false;
     }
-    syncParentDir(file_);
+    FileUtils::syncParentDirectory(file_);
+    log("StoredSettings: saved %s", file_.c_str());
     return true;
 }
 
 std::string StoredSettings::getString(const std::string& key, const std::string& defaultValue) {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = values_.find(key);
     return it == values_.end() ? defaultValue : it->second;
 }
 
 void StoredSettings::setString(const std::string& key, const std::string& value) {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_[key] = value;
 }
 
 int StoredSettings::getInt(const std::string& key, int defaultValue) {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     long long n = std::strtoll(it->second.c_str(), nullptr, 10);
@@ -214,13 +209,13 @@ int StoredSettings::getInt(const std::string& key, int defaultValue) {
 
 void StoredSettings::setInt(const std::string& key, int value) {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_[key] = std::to_string(value);
 }
 
 bool StoredSettings::getBool(const std::string& key, bool defaultValue) {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     if (it->second == "true") return true;
@@ -230,19 +225,45 @@ bool StoredSettings::getBool(const std::string& key, bool defaultValue) {
 
 void StoredSettings::setBool(const std::string& key, bool value) {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_[key] = value ? "true" : "false";
 }
 
 bool StoredSettings::flush() {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     ++flushCount_;
+    if (batchDepth_ > 0) {  // only this thread gets here while its batch holds the store
+        batchFlushed_ = true;
+        return true;
+    }
     return write();
 }
 
+StoredSettings::Batch::Batch() : open_(true) {
+    StoredSettings& store = shared();
+    store.bindIfNeeded();
+    store.mutex_.lock();
+    ++store.batchDepth_;
+}
+
+StoredSettings::Batch::~Batch() { commit(); }
+
+bool StoredSettings::Batch::commit() {
+    if (!open_) return true;
+    open_ = false;
+    StoredSettings& store = shared();
+    bool ok = true;
+    if (--store.batchDepth_ == 0 && store.batchFlushed_) {
+        store.batchFlushed_ = false;
+        ok = store.write();
+    }
+    store.mutex_.unlock();
+    return ok;
+}
+
 void StoredSettings::useFile(const std::string& path) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     file_ = path;
     bound_ = true;
     load();
@@ -250,21 +271,22 @@ void StoredSettings::useFile(const std::string& path) {
 
 std::string StoredSettings::file() {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return file_;
 }
 
 void StoredSettings::reset() {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_.clear();
     flushCount_ = 0;
+    writeCount_ = 0;
     failingWrites_ = 0;
 }
 
 void StoredSettings::reload() {
     bindIfNeeded();
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     load();
 }
 
@@ -275,19 +297,25 @@ std::string StoredSettings::rawText(const std::string& key) {
 void StoredSettings::seed(const std::string& key, const std::string& text) { setString(key, text); }
 
 int StoredSettings::flushCount() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     return flushCount_;
 }
 
+int StoredSettings::writeCount() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return writeCount_;
+}
+
 void StoredSettings::failNextWrites(int n) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     failingWrites_ = n > 0 ? n : 0;
 }
 
 void StoredSettings::resetForTests() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     values_.clear();
     flushCount_ = 0;
+    writeCount_ = 0;
     failingWrites_ = 0;
     bound_ = false;
     file_.clear();

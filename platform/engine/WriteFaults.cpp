@@ -8,25 +8,29 @@ namespace {
 
 std::mutex g_mutex;
 WriteFault g_fault = WriteFault::None;
-int g_count = 0;
+int g_skip = 0;   // saves still to pass untouched
+int g_count = 0;  // saves that meet the fault after them
 
 }  // namespace
 
-void failNextSaves(WriteFault fault, int count) {
+void failNextSaves(WriteFault fault, int count, int after) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_fault = count > 0 ? fault : WriteFault::None;
-    g_count = fault == WriteFault::None ? 0 : count;
+    const bool set = fault != WriteFault::None && count > 0;
+    g_fault = set ? fault : WriteFault::None;
+    g_count = set ? count : 0;
+    g_skip = set && after > 0 ? after : 0;
 }
 
 WriteFault takeWriteFault() {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_count <= 0) return WriteFault::None;
-    if (--g_count == 0) {
-        WriteFault fault = g_fault;
-        g_fault = WriteFault::None;
-        return fault;
+    if (g_skip > 0) {
+        --g_skip;
+        return WriteFault::None;
     }
-    return g_fault;
+    const WriteFault fault = g_fault;
+    if (--g_count == 0) g_fault = WriteFault::None;
+    return fault;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Test seam of the file layer's saves (the stored settings, whole-file saves): the next saves
-// meet a chosen fault, as a failing disk would give it, so that tests can show what a failed save
-// leaves behind. Without the test seams no save ever meets one. Safe from any thread.
+// meet a chosen fault, as a failing disk or a killed process would give it, so that tests can
+// show what a failed or cut-off save leaves behind. Without the test seams no save ever meets
+// one. Safe from any thread.
 
 namespace engine {
 
@@ -10,11 +11,21 @@ enum class WriteFault {
     WriteFails,   // the write itself fails (EIO) before a byte is written
     DiskFull,     // the disk fills half-way through the write (ENOSPC)
     RenameFails,  // every byte written and flushed, then the rename over the target fails (EACCES)
+    // The process is killed with the temporary file written and flushed, before the rename: the
+    // save stops there, logs nothing and leaves the temporary file behind.
+    KilledBeforeRename,
+    // The process is killed just after the rename: the save stops there and logs nothing.
+    KilledAfterRename,
 };
 
+// Whether a save that met the fault stopped as a killed process would, leaving the rest undone.
+inline bool killsTheSave(WriteFault fault) {
+    return fault == WriteFault::KilledBeforeRename || fault == WriteFault::KilledAfterRename;
+}
+
 #if TOVARINE_TEST_SEAMS
-// The next `count` saves meet the fault; None clears what is still set.
-void failNextSaves(WriteFault fault, int count = 1);
+// The `count` saves after the next `after` ones meet the fault; None clears what is still set.
+void failNextSaves(WriteFault fault, int count = 1, int after = 0);
 // For the savers, once a save: the fault this save meets, or None.
 WriteFault takeWriteFault();
 #else

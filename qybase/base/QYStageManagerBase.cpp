@@ -177,7 +177,10 @@ void QYStageManagerBase::saveStagePassInfo() {
     store.flush();
 }
 
+// The pass records and the small values are written as one, so that a kill cannot store a
+// record without the opened stage that goes with it, or the other way round.
 void QYStageManagerBase::saveConf() {
+    engine::StoredSettings::Batch batch;
     saveStagePassInfo();
     cache()->putInt(m_max_open_stage, stageKey("maxopen.stage_%d"));
     cache()->putInt(m_language_type, stageKey("language.type_%d"));

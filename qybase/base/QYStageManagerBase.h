@@ -95,7 +95,7 @@ public:
 
 protected:
     static QYConfigCachaManager* settingsCache();  // where the small values live
-    void saveStagePassInfo();  // the pass records into the stored settings, flushed
+    void saveStagePassInfo();  // the pass records into the stored settings, flushed (with saveConf's batch)
     void loadStagePassInfo();
     std::string stageKey(const char* format) const;  // a key with the mode in place of %d
 

@@ -291,8 +291,10 @@ void QYPushAppManager::loadPushAppListFinish(engine::RefCounted* answer) {
     std::string text = textOf(answer);
     if (!parsePushAppList(text)) return;
     engine::log("loadPushAppListFinish");
-    QYConfigCachaManager::Instance()->putInt(static_cast<int>(engine::Clock::nowSeconds()), kLoadTimeKey, true);
+    // The list before its time: a kill between the two leaves the older time, and the list is
+    // asked for again sooner.
     QYFileManager::Instance()->save_file(text, engine::FileUtils::shared().writablePath() + kSavedList);
+    QYConfigCachaManager::Instance()->putInt(static_cast<int>(engine::Clock::nowSeconds()), kLoadTimeKey, true);
 }
 
 bool QYPushAppManager::parseApps(const std::string& text, Parsed& parsed) {

@@ -394,6 +394,7 @@ void QYRegisterManager::updateConfigSucc(engine::RefCounted* object) {
     // Every answer that arrived counts, before it is read.
     sendEvent("upc", answer->host + "/s");
     if (!parseServerConfig(answer->text)) return;
+    engine::StoredSettings::Batch batch;  // the answer and the time it came in one write
     engine::StoredSettings& store = engine::StoredSettings::shared();
     store.setString("conf_data", answer->text);
     store.flush();

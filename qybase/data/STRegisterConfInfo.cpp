@@ -138,6 +138,7 @@ bool STRegisterConfInfo::loadConf() {
 }
 
 bool STRegisterConfInfo::saveConf(const Json::Value& answer) {
+    engine::StoredSettings::Batch batch;  // the values and the whole answer in one write
     QYConfigCachaManager* cache = QYConfigCachaManager::Instance();
     cache->putString(m_nick, "base.nick");
     cache->putInt(m_img, "base.headimg");

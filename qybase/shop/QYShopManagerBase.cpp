@@ -148,7 +148,10 @@ void QYShopManagerBase::set_coin_num(int n) {
 
 void QYShopManagerBase::succ_get_gold(int n, bool show) {
     set_coin_num(CUtils::addSaturated(m_coin_num, n));
-    if (n < 1 || !show) return;
+    if (n >= 1 && show) showCoinsGot(n);
+}
+
+void QYShopManagerBase::showCoinsGot(int n) {
     std::string text = checkedFormat(mainText("present_get"), {n, getCoinName()});
     std::string title = interior::QYLocalizationFileManager::Instance()->localizedStringForKey("diplayTitle", "", "");
     engine::PlatformMessageBox::show(text, title);
@@ -162,15 +165,22 @@ void QYShopManagerBase::bookPurchase(int n) {
     QYConfigCachaManager::Instance()->putInt(m_last_purchase_time, kPurchaseTimeKey, true);
 }
 
+// A purchase is booked and paid in one write: a kill cannot keep the booking without its coins.
 void QYShopManagerBase::succ_buy_gold(int n, bool show) {
-    bookPurchase(n);
-    succ_get_gold(n, show);
+    {
+        engine::StoredSettings::Batch batch;
+        bookPurchase(n);
+        succ_get_gold(n, false);
+    }
+    if (n >= 1 && show) showCoinsGot(n);
 }
 
 void QYShopManagerBase::succ_buy_purchase(QYPurchaseInfo* pack, int n) {
+    engine::StoredSettings::Batch batch;
     bookPurchase(n);
     if (pack == nullptr || !pack->tlsid.empty()) return;
     succ_get_gold(n, false);
+    batch.commit();
     OSUtilsUmeng::event("buy_coin_succ", n);
 }
 
@@ -205,8 +215,10 @@ bool QYShopManagerBase::modifyToolsNum(const std::string& key, int delta) {
     return true;
 }
 
+// The coins and the tool in one write: a kill cannot take the coins without giving the tool.
 bool QYShopManagerBase::BuyTool(QYToolsInfo* tool) {
     if (tool == nullptr || m_coin_num < tool->tls_cost) return false;
+    engine::StoredSettings::Batch batch;
     set_coin_num(subtractSaturated(m_coin_num, tool->tls_cost));
     modifyToolsNum(tool->tls_id, 1);
     return true;

@@ -58,7 +58,7 @@ public:
     void set_coin_num(int n);  // stored at once as "stage.coinnum"
     // Adds n (negative to pay); shows the "present_get" box when n >= 1 and show is true.
     void succ_get_gold(int n, bool show);
-    // Books a purchase: its time, "buycoin" += n, then the coins.
+    // Books a purchase: its time, "buycoin" += n, then the coins; all in one write.
     void succ_buy_gold(int n, bool show);
     void succ_buy_purchase(QYPurchaseInfo* pack, int n);
     bool havepayed() const { return m_last_purchase_time > 0; }
@@ -132,6 +132,7 @@ protected:
 
 private:
     void bookPurchase(int n);  // the purchase time, "buycoin" and the stored time
+    void showCoinsGot(int n);  // the "present_get" box
     std::string purchaseFilePath() const;  // "" when the host gives no data directory
     // One pack of an answer; null, with a log line, when it has no usable price or coins.
     QYPurchaseInfo* packFromElement(const Json::Value& element);

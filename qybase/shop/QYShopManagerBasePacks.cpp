@@ -199,12 +199,14 @@ std::string QYShopManagerBase::purchaseFilePath() const {
 }
 
 bool QYShopManagerBase::savePurchaseConf(const std::string& text) {
-    QYConfigCachaManager::Instance()->putInt(nowSeconds(), kPurchaseUpdateTimeKey, true);
+    // The list before its time: a kill between the two leaves the older time, so the list is
+    // asked for again sooner, never later than it should be.
     const std::string path = purchaseFilePath();
     if (path.empty())
         engine::log("QYShopManagerBase::savePurchaseConf no data directory; the list is not stored");
     else
         QYFileManager::Instance()->save_file(text, path);
+    QYConfigCachaManager::Instance()->putInt(nowSeconds(), kPurchaseUpdateTimeKey, true);
     return true;
 }
 

@@ -596,8 +596,11 @@ void QYShopScene::tableCellTouched(QYTableView* /*table*/, QYTableViewCell* cell
         } else if (task->allowClick()) {
             taskCell->UserClickButton();
             const int reward = std::max(0, task->reward);
-            shop->succ_get_gold(reward, false);
-            taskCell->goClick();
+            {
+                engine::StoredSettings::Batch batch;  // the reward and the task's done mark in one write
+                shop->succ_get_gold(reward, false);
+                taskCell->goClick();
+            }
             notice(checkedFormat(mainText("store_first_pay_succ"), {reward, coinName()}));
             purchaseViewUpdate("");
             OSUtilsUmeng::event("do_frist_buy_suc");
@@ -619,6 +622,7 @@ void QYShopScene::tableCellTouched(QYTableView* /*table*/, QYTableViewCell* cell
     } else if (task->key == "freecoin") {
         taskCell->goClick();
     } else if (task->allowClick()) {
+        engine::StoredSettings::Batch batch;  // the reward and the task's done mark in one write
         shop->succ_get_gold(std::max(0, task->reward), false);
         taskCell->goClick();
     }

@@ -35,7 +35,11 @@ QYConfigCachaManager::QYConfigCachaManager() { loadConf(); }
 
 bool QYConfigCachaManager::leftAtExit() { return !QYThreadManager::workerEndedAtExit(); }
 
+// Every operation that reaches the stored settings takes the store (a batch) before the cache's
+// mutex: a step of the game holds the store while it puts values here, and the two locks are
+// then always taken in the same order.
 bool QYConfigCachaManager::loadConf() {
+    engine::StoredSettings::Batch store;
     CScopeGuard guard(m_mutex);
     return loadLocked();
 }
@@ -74,11 +78,15 @@ bool QYConfigCachaManager::loadLocked() {
 }
 
 bool QYConfigCachaManager::saveConf() {
-    CScopeGuard guard(m_mutex);
-    return saveLocked();
+    engine::StoredSettings::Batch store;
+    {
+        CScopeGuard guard(m_mutex);
+        saveLocked();
+    }
+    return store.commit();
 }
 
-bool QYConfigCachaManager::saveLocked() {
+void QYConfigCachaManager::saveLocked() {
     Json::Value root;  // stays null for an empty map
     for (const auto& entry : m_conf) {
         Json::Value element(Json::objectValue);
@@ -88,7 +96,7 @@ bool QYConfigCachaManager::saveLocked() {
     }
     engine::StoredSettings& store = engine::StoredSettings::shared();
     store.setString(kStoreKey, Utils::styledJsonText(root));
-    return store.flush();
+    store.flush();  // written when the caller's batch ends
 }
 
 int QYConfigCachaManager::get(const std::string& key, int defaultValue) {
@@ -109,9 +117,15 @@ bool QYConfigCachaManager::haskey(const std::string& key) {
 }
 
 void QYConfigCachaManager::putString(const std::string& value, const std::string& key, bool saveNow) {
+    if (!saveNow) {
+        CScopeGuard guard(m_mutex);
+        m_conf[key] = value;
+        return;
+    }
+    engine::StoredSettings::Batch store;
     CScopeGuard guard(m_mutex);
     m_conf[key] = value;
-    if (saveNow) saveLocked();
+    saveLocked();
 }
 
 void QYConfigCachaManager::putInt(int value, const std::string& key, bool saveNow) {

@@ -34,7 +34,7 @@ protected:
 
 private:
     bool loadLocked();
-    bool saveLocked();
+    void saveLocked();  // puts the text into the stored settings and flushes: inside a batch
 
     CMutex m_mutex;
     std::map<std::string, std::string> m_conf;  // byte-wise key order

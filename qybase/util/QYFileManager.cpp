@@ -71,12 +71,17 @@ bool QYFileManager::save_file(const std::string& data, const std::string& path) 
         if (!special) std::remove(written.c_str());
         return false;
     }
-    if (!special && (fault == engine::WriteFault::RenameFails ? (errno = EACCES, true)
-                                                               : std::rename(written.c_str(), target.c_str()) != 0)) {
+    if (special) return true;
+    // A temporary file left by a kill before its rename is never read, and the next save
+    // replaces it.
+    if (fault == engine::WriteFault::KilledBeforeRename) return false;
+    if (fault == engine::WriteFault::RenameFails ? (errno = EACCES, true)
+                                                 : std::rename(written.c_str(), target.c_str()) != 0) {
         engine::log(" 文件写入失败 filepath=%s (%s)", path.c_str(), std::strerror(errno));
         std::remove(written.c_str());
         return false;
     }
+    if (fault != engine::WriteFault::KilledAfterRename) engine::FileUtils::syncParentDirectory(target);
     return true;
 }
 
