@@ -79,4 +79,36 @@ TEST_F(WriteFaults, ProgressKeepsTheLastGoodSaveAndSavesNextTime) {
     progress->release();
 }
 
+// A passed stage's record and its opened stage are one write: a kill at any write of the step
+// leaves both stored or neither.
+TEST_F(WriteFaults, APassedStageIsStoredWithItsRecordOrNotAtAll) {
+    struct Row {
+        const char* name;
+        int completed;  // writes of the step done before the kill
+        const char* restarted;
+    };
+    const Row rows[] = {
+        {"killed at the step's first write", 0, "open 0 playing 0 records 0"},
+        {"killed at the step's second write", 1, "open 1 playing 1 records 1"},
+        {"killed at the step's third write", 2, "open 1 playing 1 records 1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        engine::StoredSettings::shared().reset();  // a new player on each row
+        engine::StoredSettings::shared().flush();
+        restartCache();
+        auto* progress = new QYStageManagerBase;
+        progress->load();
+        QYStagePassInfo* record = progress->createStagePassInfoNode();
+        record->m_stage_index = 0;
+        record->m_st = 3;
+        testsupport::killAfterWrites(row.completed);
+        progress->savePassinfo(record);
+        engine::failNextSaves(engine::WriteFault::None);
+        record->release();
+        progress->release();
+        EXPECT_EQ(restartedProgress(), row.restarted);
+    }
+}
+
 }  // namespace

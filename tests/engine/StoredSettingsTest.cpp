@@ -11,6 +11,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "support/KilledSaves.h"
 #include "support/TempDir.h"
 #include "support/StoredSettingsFixture.h"
 
@@ -208,6 +209,87 @@ TEST_F(StoredSettingsTest, ConcurrentSetsAndFlushesLoseNothing) {
     }
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(parseFile(path()).size(), 2u * perThread);
+}
+
+// The flushes of one step are one write at the end of the outermost batch; a batch without a
+// flush writes nothing, and a failed write is the commit's result.
+TEST_F(StoredSettingsTest, ABatchWritesItsFlushesOnceAtItsEnd) {
+    store().setString("before", "1");
+    ASSERT_TRUE(store().flush());
+    const int written = store().writeCount();
+    {
+        StoredSettings::Batch outer;
+        store().setString("coins", "110");
+        EXPECT_TRUE(store().flush());
+        {
+            StoredSettings::Batch inner;
+            store().setString("stage", "4");
+            EXPECT_TRUE(store().flush());
+            EXPECT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(store().writeCount(), written) << "a flush inside the batch wrote";
+        EXPECT_EQ(parseFile(path())["coins"], Json::Value()) << "the file changed before the batch ended";
+        EXPECT_TRUE(outer.commit());
+        EXPECT_TRUE(outer.commit());  // a second commit does nothing more
+    }
+    EXPECT_EQ(store().writeCount(), written + 1);
+    Json::Value file = parseFile(path());
+    EXPECT_EQ(file["coins"].asString(), "110");
+    EXPECT_EQ(file["stage"].asString(), "4");
+
+    {
+        StoredSettings::Batch quiet;
+        store().setString("unflushed", "x");
+    }
+    EXPECT_EQ(store().writeCount(), written + 1) << "a batch without a flush wrote";
+
+    StoredSettings::Batch failing;
+    store().failNextWrites(1);
+    store().flush();
+    EXPECT_FALSE(failing.commit());
+}
+
+// Another thread waits for an open batch, so it cannot write half of the batch's step either;
+// once the batch ends its flush stores its own value with the step.
+TEST_F(StoredSettingsTest, AnotherThreadWaitsForAnOpenBatch) {
+    std::thread other;
+    {
+        StoredSettings::Batch step;
+        store().setString("coins", "110");
+        store().flush();
+        other = std::thread([] {
+            store().setString("worker", "1");
+            store().flush();
+        });
+        store().setString("stage", "4");
+        store().flush();
+        EXPECT_EQ(store().getString("worker"), "") << "the other thread used the store inside the batch";
+        EXPECT_FALSE(testsupport::fileExists(path())) << "written before the batch ended";
+    }
+    other.join();
+    Json::Value file = parseFile(path());
+    EXPECT_EQ(file["coins"].asString(), "110");
+    EXPECT_EQ(file["stage"].asString(), "4");
+    EXPECT_EQ(file["worker"].asString(), "1");
+}
+
+// A large store saved again and again by a process killed at random moments: each restart reads
+// a whole file, never one older than the last save done.
+TEST_F(StoredSettingsTest, KillsDuringSavesLeaveAWholeFile) {
+    auto payload = [](int n) { return std::string(512 * 1024, static_cast<char>('a' + n % 26)); };
+    testsupport::expectKilledSavesLoseNothing(
+        {[&](int n) {
+             store().setInt("coins", n);
+             store().setString("payload", payload(n));
+             store().flush();
+         },
+         [&] {
+             store().reload();
+             if (testsupport::fileExists(path() + ".bad")) return -1;
+             const int n = store().getInt("coins", 0);
+             return n == 0 || store().getString("payload") == payload(n) ? n : -1;
+         }},
+        20261230);
 }
 
 }  // namespace

@@ -29,8 +29,12 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/StoredSettings.h"
+#include "engine/WriteFaults.h"
 #include "shop/QYShopManagerBase.h"
+#include "support/FreshCache.h"
 #include "support/ScreenFixture.h"
+#include "support/WriteFaultTable.h"
 #include "util/QYConfigCachaManager.h"
 #include "util/Utils.h"
 
@@ -306,6 +310,56 @@ TEST_F(GameSceneTest, DailyRewardDayIsStoredWhenItsCoinsArePaid) {
     EXPECT_FALSE(game->needOpenLoe());
     game->drawLoeMoney(-20);
     EXPECT_EQ(coins(), before + 20);
+}
+
+// A stage's reward and its being passed, and the daily reward and its day, are each one write:
+// a kill at the step's write leaves none of it stored, a kill after it all of it. One kill a test:
+// the settings cache lives for the process, as the game's does.
+class RewardSteps : public GameSceneTest {
+protected:
+    // Coins, opened stage and whether today is stored as drawn, as a restart reads them.
+    static std::string restarted() {
+        engine::StoredSettings::shared().reload();
+        testsupport::FreshCache cache;
+        return std::to_string(cache.get("stage.coinnum", -1)) + " open " +
+               std::to_string(cache.get("maxopen.stage_0", -1)) + " drawn " +
+               (cache.get(LoeReward::kDrawnDayKey, std::string()) == LoeReward::today() ? "yes" : "no");
+    }
+    // The step on stage 0 of a new player, killed at the write of its reward or just after it;
+    // what a restart reads, with the coins counted from the player's. A passed stage first
+    // stores the count of finished levels, a write of its own.
+    std::string killedStep(bool dailyReward, bool afterTheReward) {
+        launch(3);
+        GameScene* game = play(0, /*rewardDrawn=*/!dailyReward);
+        if (game == nullptr) return "no game screen";
+        const int before = coins();
+        screen->app()->getShopManager()->set_coin_num(before);  // stored as a player's coins are
+        testsupport::killAfterWrites((dailyReward ? 0 : 1) + (afterTheReward ? 1 : 0));
+        if (dailyReward)
+            game->drawLoeMoney(20);
+        else
+            solve(game);
+        engine::failNextSaves(engine::WriteFault::None);
+        const std::string after = restarted();
+        const int paid = std::stoi(after) - before;
+        return "paid " + std::to_string(paid) + after.substr(after.find(' '));
+    }
+};
+
+TEST_F(RewardSteps, APassedStageKilledAtItsWriteStoresNeitherTheStageNorItsReward) {
+    EXPECT_EQ(killedStep(false, false), "paid 0 open 0 drawn yes");
+}
+
+TEST_F(RewardSteps, APassedStageKilledAfterItsWriteStoresTheStageWithItsReward) {
+    EXPECT_EQ(killedStep(false, true), "paid 10 open 1 drawn yes");
+}
+
+TEST_F(RewardSteps, TheDailyRewardKilledAtItsWriteStoresNeitherTheDayNorItsCoins) {
+    EXPECT_EQ(killedStep(true, false), "paid 0 open 0 drawn no");
+}
+
+TEST_F(RewardSteps, TheDailyRewardKilledAfterItsWriteStoresTheDayWithItsCoins) {
+    EXPECT_EQ(killedStep(true, true), "paid 20 open 0 drawn yes");
 }
 
 TEST_F(GameSceneTest, NoDailyRewardWhenItsAmountIsNotPositive) {

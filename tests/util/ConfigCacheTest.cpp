@@ -252,6 +252,43 @@ TEST_F(ConfigCache, WorkerSavesWhileMainPuts) {
     for (int i = 0; i < 200; ++i) EXPECT_TRUE(restarted.haskey("main." + std::to_string(i))) << i;
 }
 
+// Steps on the main thread put values here and into the store under one batch while the worker
+// saves the cache: neither waits for ever, and no write (each whole, read as a restart would)
+// holds half a step.
+TEST_F(ConfigCache, WorkerSavesWhileMainWritesSteps) {
+    FreshCache cache;
+    // The step number in the store and in the cache as one stored file holds them; -1 when absent.
+    auto storedStep = [] {
+        std::string text = testsupport::readAll(store().file());
+        Json::Value root;
+        Json::Reader().parse(text, root);
+        Json::Value values;
+        Json::Reader().parse(root.get(".base.config.json", "").asString(), values);
+        std::string cached = "-1";
+        for (const Json::Value& element : values)
+            if (element["key"].asString() == "step.cache") cached = element["value"].asString();
+        return std::make_pair(root.get("step.store", "-1").asString(), cached);
+    };
+    int halfSteps = 0;
+    std::thread worker([&] {
+        for (int i = 0; i < 200; ++i) {
+            cache.putInt(i, "load.more.app.time", true);
+            auto [inStore, inCache] = storedStep();
+            if (inStore != inCache) ++halfSteps;
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        engine::StoredSettings::Batch step;
+        cache.putInt(i, "step.cache");
+        store().setString("step.store", std::to_string(i));
+        store().flush();
+        cache.saveConf();
+    }
+    worker.join();
+    EXPECT_EQ(halfSteps, 0);
+    EXPECT_EQ(storedStep(), std::make_pair(std::string("199"), std::string("199")));
+}
+
 TEST_F(ConfigCache, SingletonIsTheOneInstance) {
     QYConfigCachaManager* cache = QYConfigCachaManager::Instance();
     EXPECT_EQ(cache, QYConfigCachaManager::Instance());

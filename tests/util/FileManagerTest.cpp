@@ -1,5 +1,6 @@
 #include "util/QYFileManager.h"
 
+#include "support/KilledSaves.h"
 #include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -156,6 +158,23 @@ TEST_F(FileManager, DiskFullMidWriteLeavesTheOldFileWhole) {
     EXPECT_TRUE(log.contains(" 文件写入失败 filepath=" + target));
     EXPECT_EQ(readAll(target), "the old stage order");
     EXPECT_FALSE(fileExists(target + ".tmp"));
+}
+
+// A large stage order saved again and again by a process killed at random moments: each restart
+// reads a whole file, never one older than the last save done; the temporary file a kill leaves
+// is never read.
+TEST_F(FileManager, KillsDuringSavesLeaveAWholeFile) {
+    const std::string target = dir.path() + "passname.ini";
+    auto text = [](int n) { return std::to_string(n) + "," + std::string(512 * 1024, static_cast<char>('a' + n % 26)); };
+    testsupport::expectKilledSavesLoseNothing(
+        {[&](int n) { QYFileManager::Instance()->save_file(text(n), target); },
+         [&] {
+             if (!fileExists(target)) return 0;
+             const std::string stored = readAll(target);
+             const int n = std::atoi(stored.c_str());
+             return n > 0 && stored == text(n) ? n : -1;
+         }},
+        20261231);
 }
 
 }  // namespace
