@@ -654,12 +654,17 @@ void GameScene::confirmShowOne(int index) {
     const int price = m_show_price;
     QYShopManagerBase* shop = shopManager();
     if (!canPay(shop, price)) return;
-    if (!words->SystemShowOneWord()) {
-        engine::log("GameScene: no character to show, nothing charged");
-        return;
+    {
+        // The character that completes the answer passes the stage: the pass, its reward and the
+        // hint's price in one write, so that a kill cannot keep the pass without the charge.
+        engine::StoredSettings::Batch batch;
+        if (!words->SystemShowOneWord()) {
+            engine::log("GameScene: no character to show, nothing charged");
+            return;
+        }
+        engine::log("GameScene: one character shown for %d coins", price);
+        shop->succ_get_gold(-price, false);
     }
-    engine::log("GameScene: one character shown for %d coins", price);
-    shop->succ_get_gold(-price, false);
     ++m_show_counter;
     updateShowWordCost();
     updateTotalCoins();

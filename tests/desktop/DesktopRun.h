@@ -16,12 +16,14 @@ struct DesktopRun {
     std::map<std::string, std::string> env;     // added to (or replacing in) this process's environment
     std::chrono::seconds timeout{90};           // then the child is killed
     std::string library = GAME_LIBRARY;         // the library the host loads
+    bool oneStream = false;                     // standard error into standard output, in write order
 };
 
 struct DesktopResult {
     bool started = false;
     bool timedOut = false;
     int exitStatus = -1;  // the child's exit status; -1 when it did not exit normally
+    int signal = 0;       // the signal that ended the child, 0 when none did
     std::string out;      // standard output
     std::string err;      // standard error
 

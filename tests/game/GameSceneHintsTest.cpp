@@ -22,8 +22,12 @@
 #include "engine/BitmapFontLabel.h"
 #include "engine/ImageMenuItem.h"
 #include "engine/Log.h"
+#include "engine/StoredSettings.h"
+#include "engine/WriteFaults.h"
 #include "shop/QYShopManagerBase.h"
+#include "support/FreshCache.h"
 #include "support/ScreenFixture.h"
+#include "support/WriteFaultTable.h"
 
 namespace gametest {
 namespace {
@@ -144,6 +148,28 @@ TEST_F(GameSceneHints, HintIsChargedOnlyWhenItShowsACharacterAtThePriceShown) {
         EXPECT_EQ(log.count("eventId=click_help_yes") - yesEvents, row.charged > 0 ? 1 : 0);
         screen.reset();
     }
+}
+
+// The hint that shows the last character passes the stage; a kill after the first write of that
+// finds the stage passed with its reward and the hint paid, all of it in that one write.
+TEST_F(GameSceneHints, AHintThatCompletesTheAnswerIsPaidInTheWriteThatPassesTheStage) {
+    launch(pair("showgold0", 30));
+    setCoins(100);
+    const std::vector<int> right = rightCells(*game->board());
+    ASSERT_EQ(right.size(), 4u);
+    for (size_t i = 0; i + 1 < right.size(); ++i) tapCell(*screen, *game->board(), right[i]);
+    game->onShowOneWordButtonClicked(nullptr);
+    ASSERT_NE(game->childByTag(GameScene::kShowOneBoxTag), nullptr);
+    screen->step(0.5);
+    testsupport::killAfterWrites(1);
+    EXPECT_TRUE(screen->tap("#" + std::to_string(QYMessageBox::kFirstButtonTag + 1)));
+    engine::failNextSaves(engine::WriteFault::None);
+    ASSERT_EQ(coins(), 100 - 30 + 10);
+
+    engine::StoredSettings::shared().reload();
+    testsupport::FreshCache restarted;
+    EXPECT_EQ(restarted.get("stage.coinnum", -1), 80);
+    EXPECT_EQ(restarted.get("maxopen.stage_0", -1), 1);
 }
 
 TEST_F(GameSceneHints, HintPricesRiseOnALevelAndStartAgainOnTheNext) {

@@ -24,6 +24,7 @@ import java.util.Set;
  * DesktopHost --lib libgame.so --res resources/ --data run/ [--size 720x1280] [--lang zh]
  *             [--frames 600] [--realtime] [--script run.txt] [--answer KEY=VALUE]...
  *             [--missing Class.method,...] [--picture FILE] [--app NAME] [--exit]
+ *             [--mark-frames] [--kill-at FRAME]
  * </pre>
  *
  * <p>--picture writes the screen of the last frame stepped as a PNG (before the end of the game
@@ -31,6 +32,10 @@ import java.util.Set;
  * application object the library makes and launches ("game"); without it, none is launched.
  * A download-and-open request installs a package only as PackageInstaller allows: signed by a
  * certificate named in -Dtovarine.install.trust and named after the app id.
+ *
+ * <p>For the durability test: --mark-frames prints "desktop: frame N" before each frame is
+ * stepped, and --kill-at kills the process with SIGKILL before that frame, the GL thread
+ * waiting in the kill, as the system would kill an app it needs the memory of.
  */
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
@@ -49,6 +54,8 @@ public final class DesktopHost {
     private String missing;
     private String picture;
     private String app;
+    private boolean markFrames;
+    private int killAt = -1;
     private final RunScript script = new RunScript();
     private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl", "download"));  // "download": the installer's
 
@@ -78,6 +85,7 @@ public final class DesktopHost {
             switch (a) {
             case "--realtime": realtime = true; continue;
             case "--exit": exit = true; continue;
+            case "--mark-frames": markFrames = true; continue;
             default: break;
             }
             if (i + 1 >= args.length) throw new IllegalArgumentException(a + " needs a value");
@@ -112,6 +120,7 @@ public final class DesktopHost {
             case "--missing": missing = v; break;
             case "--picture": picture = v; break;
             case "--app": app = v; break;
+            case "--kill-at": killAt = Integer.parseInt(v); break;
             default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
@@ -184,6 +193,8 @@ public final class DesktopHost {
         int frame = 0;
         boolean running = true;
         for (; (frame < frames || nextStep < script.sequence.size()) && running; frame++) {
+            if (markFrames) System.out.println("desktop: frame " + frame);
+            if (frame == killAt) killNow(frame);
             while (next < script.events.size() && script.events.get(next).frame <= frame) {
                 shift += apply(script.events.get(next), clock);
                 next++;
@@ -224,6 +235,18 @@ public final class DesktopHost {
             System.out.println("desktop: the game did not end within " + EXIT_FRAMES + " frames");
         }
         return frame;
+    }
+
+    // SIGKILL for the whole process; the calling thread never comes back.
+    private static void killNow(int frame) throws InterruptedException {
+        System.out.println("desktop: killed at frame " + frame);
+        System.out.flush();
+        try {
+            new ProcessBuilder("kill", "-KILL", Long.toString(ProcessHandle.current().pid())).inheritIO().start();
+        } catch (java.io.IOException e) {
+            throw new IllegalStateException("--kill-at: kill could not be started: " + e.getMessage());
+        }
+        for (;;) Thread.sleep(60_000);
     }
 
     // Applies one event on the GL thread; returns the time it kept the app in the background.

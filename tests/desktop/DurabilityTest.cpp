@@ -1,0 +1,394 @@
+// Nothing stored is lost when the process dies. The game is played in the desktop host on one
+// data directory, one stage a run (the main menu's start button, the daily reward when it is due,
+// a hint while the coins allow, the answer's characters tapped by their text, the level-pass
+// box's next button), and the host kills itself with SIGKILL at 20 seeded frames picked around
+// the frames where a first run saved; each run starts again on the same directory and goes on
+// from what it finds there. After every kill the stored settings, the settings cache inside them,
+// the pass records, the tools and the stage order read back whole with JsonCpp, and hold exactly
+// what the killed run's log said was done: the coins of its last "GameScene: coins" line, every
+// stage it passed, nothing it did not. A temporary file a kill leaves behind is never read and is
+// gone after the next save. TOVARINE_DURABILITY_SEED picks other kill frames.
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopRun.h"
+#include "support/TempDir.h"
+
+namespace desktoptest {
+namespace {
+
+constexpr int kKills = 20;
+constexpr int kMostRuns = 40;       // runs that end early (an ambiguous tap) do not count as kills
+constexpr int kSeededStages = 25;   // the stage order a new player starts with: enough for every run
+constexpr int kHintPrice = 30;
+constexpr int kFrames = 720;        // the script's 9 s and 3 s on the next stage
+constexpr unsigned kDefaultSeed = 23;
+
+const char* const kSettings = "StoredSettings.json";
+const char* const kOrder = "passname.ini";
+
+// The characters of a UTF-8 text.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// The idiom of every stage of the shipped content (simplified Chinese).
+std::map<int, std::string> shippedIdioms() {
+    std::map<int, std::string> out;
+    sqlite3* db = nullptr;
+    const std::string path = std::string(PACKAGE_ROOT) + "/audio/orgin.mp3";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot open " << path;
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_prepare_v2(db, "select id, key1 from name", -1, &rows, nullptr);
+    while (rows != nullptr && sqlite3_step(rows) == SQLITE_ROW)
+        out[sqlite3_column_int(rows, 0)] = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return out;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// A file's identity, to tell a leftover temporary file from a later one of the same name.
+std::string identity(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return "";
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+bool parseJson(const std::string& text, Json::Value& out) {
+    Json::CharReaderBuilder builder;
+    builder["failIfExtra"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
+}
+
+// What a restart finds in the writable directory, read whole; damage lists every way it is not.
+struct Stored {
+    bool settingsFile = false;
+    std::map<std::string, std::string> settings;  // StoredSettings.json
+    std::map<std::string, std::string> cache;     // the settings cache inside it
+    int passRecords = 0;
+    int tools = 0;
+    std::string orderText;                        // passname.ini as it is
+    std::vector<int> order;
+    std::vector<std::string> damage;
+
+    int cacheInt(const std::string& key, int missing) const {
+        auto it = cache.find(key);
+        return it == cache.end() ? missing : std::atoi(it->second.c_str());
+    }
+    std::string cacheText(const std::string& key) const {
+        auto it = cache.find(key);
+        return it == cache.end() ? "" : it->second;
+    }
+    int maxOpen() const { return cacheInt("maxopen.stage_0", 0); }
+    int playing() const { return cacheInt("playing.stage.index_0", maxOpen()); }
+};
+
+// A stored JSON list (the pass records, the tools): null or an array of objects.
+int listLength(Stored& s, const char* key) {
+    auto it = s.settings.find(key);
+    if (it == s.settings.end()) return 0;
+    Json::Value list;
+    if (!parseJson(it->second, list) || !(list.isNull() || list.isArray())) {
+        s.damage.push_back(std::string(key) + " is not a whole list");
+        return 0;
+    }
+    for (const Json::Value& element : list)
+        if (!element.isObject()) s.damage.push_back(std::string(key) + " holds an element that is no record");
+    return static_cast<int>(list.size());
+}
+
+Stored readStored(const std::string& writable) {
+    Stored s;
+    if (exists(writable + kSettings + std::string(".bad")))
+        s.damage.push_back("a corrupt stored-settings file was found and kept as .bad");
+    s.settingsFile = exists(writable + kSettings);
+    if (s.settingsFile) {
+        Json::Value root;
+        if (!parseJson(testsupport::readAll(writable + kSettings), root) || !root.isObject()) {
+            s.damage.push_back("StoredSettings.json is torn");
+        } else {
+            for (const std::string& key : root.getMemberNames()) {
+                if (!root[key].isString()) s.damage.push_back("StoredSettings.json: " + key + " is no text");
+                s.settings[key] = root[key].asString();
+            }
+        }
+    }
+    auto cacheText = s.settings.find(".base.config.json");
+    if (cacheText != s.settings.end()) {
+        Json::Value list;
+        if (!parseJson(cacheText->second, list) || !list.isArray()) {
+            s.damage.push_back("the settings cache is torn");
+        } else {
+            for (const Json::Value& element : list) {
+                if (!element.isObject() || !element["key"].isString() || !element["value"].isString())
+                    s.damage.push_back("the settings cache holds an element that is no key and value");
+                else
+                    s.cache[element["key"].asString()] = element["value"].asString();
+            }
+        }
+    }
+    s.passRecords = listLength(s, ".stage0.passinfo.json");
+    s.tools = listLength(s, "local.tools.json");
+    if (exists(writable + kOrder)) {
+        s.orderText = testsupport::readAll(writable + kOrder);
+        std::istringstream in(s.orderText);
+        std::set<int> seen;
+        for (std::string id; std::getline(in, id, ',');) {
+            if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || !seen.insert(std::stoi(id)).second) {
+                s.damage.push_back("passname.ini is torn: [" + id + "]");
+                break;
+            }
+            s.order.push_back(std::stoi(id));
+        }
+        if (s.orderText.empty() || s.orderText.back() != ',') s.damage.push_back("passname.ini is cut short");
+    }
+    return s;
+}
+
+// What one run's log says happened.
+struct RunLog {
+    std::vector<int> passed;  // stages whose level-pass box opened
+    int lastCoins = -1;       // the coins of its last "GameScene: coins" line
+    int saves = 0;            // stored-settings writes finished
+    std::vector<int> saveFrames;
+    int lastFrame = -1;
+    bool killed = false;
+    bool ambiguousTap = false;  // a character shown twice on the board: the script could not go on
+};
+
+int numberAfter(const std::string& line, const std::string& marker) {
+    return std::atoi(line.c_str() + line.find(marker) + marker.size());
+}
+
+RunLog readLog(const std::string& out) {
+    RunLog log;
+    int frame = -1;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("desktop: frame ", 0) == 0) log.lastFrame = frame = numberAfter(line, "desktop: frame ");
+        if (line.find("desktop: killed at frame ") != std::string::npos) log.killed = true;
+        if (line.find("GameScene: coins ") != std::string::npos) log.lastCoins = numberAfter(line, "GameScene: coins ");
+        if (line.find("GameScene: level-pass box for stage ") != std::string::npos)
+            log.passed.push_back(numberAfter(line, "level-pass box for stage "));
+        const bool orderSaved = line.find(" 文件存储 filepath=") != std::string::npos && line.find(kOrder) != std::string::npos;
+        if (line.find("StoredSettings: saved ") != std::string::npos) ++log.saves;
+        if (line.find("StoredSettings: saved ") != std::string::npos || orderSaved) log.saveFrames.push_back(frame);
+        if (line.find("the tap is ambiguous") != std::string::npos) log.ambiguousTap = true;
+    }
+    return log;
+}
+
+std::string today() {
+    std::time_t now = std::time(nullptr);
+    std::tm date{};
+    localtime_r(&now, &date);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday);
+    return text;
+}
+
+// The run script of one stage from what is stored; the same length whatever is due, so that the
+// frames where saves happen stay where the first run found them.
+std::string stageScript(const Stored& s, const std::vector<int>& order, const std::map<int, std::string>& idioms) {
+    const int stage = s.playing();
+    auto id = stage < static_cast<int>(order.size()) ? idioms.find(order[stage]) : idioms.end();
+    if (id == idioms.end()) return "";
+    std::vector<std::string> answer = characters(id->second);
+    std::ostringstream script;
+    script << "wait 1.5\ntap #117\nwait 3\n";
+    if (s.cacheText("last_login_formoney") != today()) script << "down 0 360 840\nup 0 360 840\n";  // the daily reward
+    script << "wait 1\n";
+    // Three characters tapped, the last one shown by the hint (the only slot left) while the coins
+    // allow, else tapped too.
+    for (size_t i = 0; i + 1 < answer.size(); ++i) script << "tap " << answer[i] << "\n";
+    script << "wait 0.5\n";
+    const int coins = s.cacheInt("stage.coinnum", 0);
+    if (!s.settingsFile || coins >= 2 * kHintPrice)  // a new player has the coins for one
+        script << "down 0 67 450\nup 0 67 450\nwait 1\ndown 0 475 430\nup 0 475 430\n";
+    else
+        script << "wait 1\ntap " << answer.back() << "\n";
+    script << "wait 2\ndown 0 360 1112\nup 0 360 1112\n";  // the level-pass box's next button
+    return script.str();
+}
+
+class Durability : public ::testing::Test {
+protected:
+    std::map<int, std::string> idioms = shippedIdioms();
+
+    DesktopResult play(const std::string& dataDir, const std::string& script, int killAt) {
+        const std::string path = dataDir + "stage.play";
+        std::ofstream(path) << script;
+        DesktopRun run;
+        run.args = {"--size", "720x1280", "--lang", "zh", "--frames", std::to_string(kFrames).c_str(), "--exit", "--mark-frames", "--script", path};
+        if (killAt >= 0) {
+            run.args.push_back("--kill-at");
+            run.args.push_back(std::to_string(killAt));
+        }
+        run.oneStream = true;
+        return runDesktop(dataDir, run);
+    }
+};
+
+TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
+    ASSERT_GT(idioms.size(), 30u);
+    const char* seedText = std::getenv("TOVARINE_DURABILITY_SEED");
+    const unsigned seed = seedText != nullptr ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : kDefaultSeed;
+    std::printf("durability: seed %u\n", seed);
+    std::mt19937 draw(seed);
+
+    // A first run on a directory of its own, with 守株待兔 first as scripts/run --play has it: the
+    // frames where it saves, and the stages the content gives.
+    testsupport::TempDir first("tovarine-durability-first");
+    first.write("writable/passname.ini", "2,");
+    DesktopResult firstRun = play(first.path(), stageScript(Stored{}, {2}, idioms), -1);
+    ASSERT_EQ(firstRun.exitStatus, 0) << firstRun.out;
+    const RunLog firstLog = readLog(firstRun.out);
+    ASSERT_EQ(firstLog.passed, std::vector<int>{0}) << firstRun.out;
+    ASSERT_FALSE(firstLog.saveFrames.empty());
+    const Stored firstStored = readStored(first.path() + "writable/");
+    ASSERT_GT(firstStored.order.size(), static_cast<size_t>(kSeededStages));
+
+    // The player's directory starts with an order whose first stages are idioms of four different
+    // characters, each tapped by its text; the game adds the others and saves the whole order.
+    std::vector<int> seeded;
+    for (int id : firstStored.order) {
+        std::vector<std::string> c = characters(idioms[id]);
+        if (c.size() == 4 && std::set<std::string>(c.begin(), c.end()).size() == 4) seeded.push_back(id);
+        if (seeded.size() == static_cast<size_t>(kSeededStages)) break;
+    }
+    ASSERT_EQ(seeded.size(), static_cast<size_t>(kSeededStages));
+    std::string seedOrder;
+    for (int id : seeded) seedOrder += std::to_string(id) + ",";
+    testsupport::TempDir data("tovarine-durability");
+    const std::string writable = data.path() + "writable/";
+    data.write("writable/passname.ini", seedOrder);
+
+    // Kill frames: each around a frame where the first run saved, while its frames were stepped
+    // (the end of the game comes after them). A kill at frame f comes before f is stepped.
+    std::vector<int> saveFrames;  // each frame once, however many saves it made
+    for (int f : firstLog.saveFrames)
+        if (f + 2 < firstLog.lastFrame && (saveFrames.empty() || saveFrames.back() != f)) saveFrames.push_back(f);
+    ASSERT_FALSE(saveFrames.empty());
+    std::vector<int> killFrames;
+    std::uniform_int_distribution<size_t> pickSave(0, saveFrames.size() - 1);
+    std::uniform_int_distribution<int> pickSide(-1, 1);  // a frame before it, the frame itself, the next
+    for (int i = 0; i < kKills; ++i) killFrames.push_back(std::max(0, saveFrames[pickSave(draw)] + pickSide(draw)));
+    std::string frames;
+    for (int f : killFrames) frames += " " + std::to_string(f);
+    std::printf("durability: kill frames%s\n", frames.c_str());
+
+    Stored before = readStored(writable);
+    std::string savedOrder;  // the order once the game has written it whole
+    std::map<std::string, std::string> leftovers;  // temporary files a kill left: name -> identity
+    size_t kills = 0;  // the kill frames used
+    bool ended = false;
+    for (int run = 0; run < kMostRuns && !ended; ++run) {
+        const bool last = kills == killFrames.size();
+        const int killAt = last ? -1 : killFrames[kills];
+        const std::string script = stageScript(before, before.order.empty() ? seeded : before.order, idioms);
+        ASSERT_FALSE(script.empty()) << "no stage " << before.playing() << " to play";
+        DesktopResult result = play(data.path(), script, killAt);
+        SCOPED_TRACE("run " + std::to_string(run + 1) + (last ? ", the last" : ", kill at frame " + std::to_string(killAt)));
+        const RunLog log = readLog(result.out);
+        if (result.signal == SIGKILL) {
+            ASSERT_TRUE(log.killed) << "killed by something else";
+            ++kills;
+        } else if (log.ambiguousTap) {
+            // A decoy showed a character of the answer: the player stops here; the same kill next run.
+        } else {
+            ASSERT_EQ(result.exitStatus, 0) << "the run failed:\n" << result.out;
+            ASSERT_TRUE(last) << "the run ended before its kill frame:\n" << result.out;
+            ended = true;
+        }
+
+        const Stored after = readStored(writable);
+        for (const std::string& damage : after.damage) ADD_FAILURE() << damage;
+
+        // Progress: every stage the log passed, never less than before, nothing more.
+        int opened = before.maxOpen();
+        for (int stage : log.passed) opened = std::max(opened, stage + 1);
+        EXPECT_EQ(after.maxOpen(), opened);
+        EXPECT_GE(after.playing(), before.playing());
+        EXPECT_GE(after.passRecords, before.passRecords);
+        EXPECT_GE(after.tools, before.tools);
+        // Coins: those of the last step the log showed; with none, as they were.
+        if (log.lastCoins >= 0)
+            EXPECT_EQ(after.cacheInt("stage.coinnum", -1), log.lastCoins);
+        else
+            EXPECT_EQ(after.cacheText("stage.coinnum"), before.cacheText("stage.coinnum"));
+        // Nothing stored goes away; what is set once stays.
+        for (const auto& [key, value] : before.cache) EXPECT_EQ(after.cache.count(key), 1u) << key << " was lost";
+        if (before.cache.count("first.enter.time") > 0) {
+            EXPECT_EQ(after.cacheText("first.enter.time"), before.cacheText("first.enter.time"));
+        }
+        EXPECT_GE(after.cacheText("last_login_formoney"), before.cacheText("last_login_formoney"));
+        if (log.saves > 0) {
+            EXPECT_TRUE(after.settingsFile) << "saves were logged, no file is stored";
+        }
+        // The stage order: once the game has written it whole, it never changes.
+        if (!savedOrder.empty())
+            EXPECT_EQ(after.orderText, savedOrder);
+        else if (after.order.size() > seeded.size())
+            savedOrder = after.orderText;
+        // A temporary file left by an earlier kill is gone once a later save has replaced it.
+        for (const auto& [name, id] : leftovers) {
+            if (log.saves > 0 && name == kSettings) {
+                EXPECT_NE(identity(writable + name + ".tmp"), id) << name << ".tmp stayed";
+            }
+        }
+        leftovers.clear();
+        for (const char* name : {kSettings, kOrder})
+            if (exists(writable + name + std::string(".tmp"))) leftovers[name] = identity(writable + name + ".tmp");
+        std::printf("durability: run %d %s: stage %d open, %d coins, %d saves%s\n", run + 1,
+                    result.signal == SIGKILL ? ("killed at frame " + std::to_string(killAt)).c_str() : "ended",
+                    after.maxOpen(), after.cacheInt("stage.coinnum", -1), log.saves,
+                    leftovers.empty() ? "" : ", a temporary file left");
+        if (::testing::Test::HasFailure()) {
+            std::printf("%s\n", result.out.c_str());
+            return;
+        }
+        before = after;
+    }
+    EXPECT_TRUE(ended) << "too many runs ended early";
+    EXPECT_FALSE(savedOrder.empty()) << "the game never saved its stage order";
+    EXPECT_GE(before.maxOpen(), 5) << "the play did not get on";
+    EXPECT_FALSE(exists(writable + kSettings + std::string(".tmp"))) << "the last save left its temporary file";
+}
+
+}  // namespace
+}  // namespace desktoptest
