@@ -1,13 +1,17 @@
 // Nothing stored is lost when the process dies. The game is played in the desktop host on one
 // data directory, one stage a run (the main menu's start button, the daily reward when it is due,
-// a hint while the coins allow, the answer's characters tapped by their text, the level-pass
-// box's next button), and the host kills itself with SIGKILL at 20 seeded frames picked around
-// the frames where a first run saved; each run starts again on the same directory and goes on
-// from what it finds there. After every kill the stored settings, the settings cache inside them,
-// the pass records, the tools and the stage order read back whole with JsonCpp, and hold exactly
-// what the killed run's log said was done: the coins of its last "GameScene: coins" line, every
-// stage it passed, nothing it did not. A temporary file a kill leaves behind is never read and is
-// gone after the next save. TOVARINE_DURABILITY_SEED picks other kill frames.
+// three characters of the answer tapped by their text, the last one bought with the hint while the
+// coins allow, the level-pass box's next button), and the host kills itself with SIGKILL at 20
+// seeded frames picked around the frames where a first run saved: every other kill before its
+// frame is stepped, the others from another thread while the frames go on, landing wherever the
+// game is, in the middle of a save too. Each run starts again on the same directory and goes on
+// from what it finds there. After every kill the stored settings (and no corrupt copy kept), the
+// settings cache inside them, the pass records, the tools and the stage order read back whole
+// with JsonCpp, and hold exactly what the killed run's log said was done: the coins of its last
+// "GameScene: coins" line and every stage it passed, never less, and nothing more than the one
+// step a kill during a frame may have caught between its write and its log line. A temporary file
+// a kill leaves behind is never read and is gone after the next save. TOVARINE_DURABILITY_SEED
+// picks other kill frames.
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -24,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,10 +185,16 @@ Stored readStored(const std::string& writable) {
     return s;
 }
 
-// What one run's log says happened.
+// What one run's log says happened. A step's lines (its coins, a level-pass box) may come just
+// before the write that stores it: what the log says was saved are the steps before its last
+// "StoredSettings: saved" line.
 struct RunLog {
     std::vector<int> passed;  // stages whose level-pass box opened
-    int lastCoins = -1;       // the coins of its last "GameScene: coins" line
+    int reward = 0;           // the reward the last of them paid
+    std::vector<int> coins;   // the coins of its "GameScene: coins" lines
+    int lastCoins = -1;       // the last of them
+    int savedCoins = -1;      // the last of them before the last save
+    int savedPassed = -1;     // the last stage passed before the last save
     int saves = 0;            // stored-settings writes finished
     std::vector<int> saveFrames;
     int lastFrame = -1;
@@ -202,12 +213,22 @@ RunLog readLog(const std::string& out) {
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("desktop: frame ", 0) == 0) log.lastFrame = frame = numberAfter(line, "desktop: frame ");
         if (line.find("desktop: killed at frame ") != std::string::npos) log.killed = true;
-        if (line.find("GameScene: coins ") != std::string::npos) log.lastCoins = numberAfter(line, "GameScene: coins ");
-        if (line.find("GameScene: level-pass box for stage ") != std::string::npos)
+        if (line.find("GameScene: coins ") != std::string::npos) {
+            log.lastCoins = numberAfter(line, "GameScene: coins ");
+            log.coins.push_back(log.lastCoins);
+        }
+        if (line.find("GameScene: level-pass box for stage ") != std::string::npos) {
             log.passed.push_back(numberAfter(line, "level-pass box for stage "));
+            log.reward = numberAfter(line, "), reward ");
+        }
+        const bool settingsSaved = line.find("StoredSettings: saved ") != std::string::npos;
         const bool orderSaved = line.find(" 文件存储 filepath=") != std::string::npos && line.find(kOrder) != std::string::npos;
-        if (line.find("StoredSettings: saved ") != std::string::npos) ++log.saves;
-        if (line.find("StoredSettings: saved ") != std::string::npos || orderSaved) log.saveFrames.push_back(frame);
+        if (settingsSaved) {
+            ++log.saves;
+            log.savedCoins = log.lastCoins;
+            if (!log.passed.empty()) log.savedPassed = log.passed.back();
+        }
+        if (settingsSaved || orderSaved) log.saveFrames.push_back(frame);
         if (line.find("the tap is ambiguous") != std::string::npos) log.ambiguousTap = true;
     }
     return log;
@@ -250,13 +271,15 @@ class Durability : public ::testing::Test {
 protected:
     std::map<int, std::string> idioms = shippedIdioms();
 
-    DesktopResult play(const std::string& dataDir, const std::string& script, int killAt) {
+    // killAt: the frame before which the host kills itself, -1 for none; during: the kill is
+    // sent from another thread at that frame while the frames go on.
+    DesktopResult play(const std::string& dataDir, const std::string& script, int killAt, bool during = false) {
         const std::string path = dataDir + "stage.play";
         std::ofstream(path) << script;
         DesktopRun run;
         run.args = {"--size", "720x1280", "--lang", "zh", "--frames", std::to_string(kFrames).c_str(), "--exit", "--mark-frames", "--script", path};
         if (killAt >= 0) {
-            run.args.push_back("--kill-at");
+            run.args.push_back(during ? "--kill-during" : "--kill-at");
             run.args.push_back(std::to_string(killAt));
         }
         run.oneStream = true;
@@ -281,6 +304,11 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
     ASSERT_EQ(firstLog.passed, std::vector<int>{0}) << firstRun.out;
     ASSERT_FALSE(firstLog.saveFrames.empty());
     const Stored firstStored = readStored(first.path() + "writable/");
+    // The coins of its steps: shown, the daily reward, the pass, the hint that made it.
+    ASSERT_EQ(firstLog.coins.size(), 4u) << firstRun.out;
+    const int daily = firstLog.coins[1] - firstLog.coins[0];
+    ASSERT_GT(daily, 0);
+    ASSERT_EQ(firstLog.coins[3], firstLog.coins[0] + daily + firstLog.reward - kHintPrice) << firstRun.out;
     ASSERT_GT(firstStored.order.size(), static_cast<size_t>(kSeededStages));
 
     // The player's directory starts with an order whose first stages are idioms of four different
@@ -299,7 +327,8 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
     data.write("writable/passname.ini", seedOrder);
 
     // Kill frames: each around a frame where the first run saved, while its frames were stepped
-    // (the end of the game comes after them). A kill at frame f comes before f is stepped.
+    // (the end of the game comes after them). A kill at frame f comes before f is stepped; every
+    // other one is sent during it, and lands wherever the game is by then.
     std::vector<int> saveFrames;  // each frame once, however many saves it made
     for (int f : firstLog.saveFrames)
         if (f + 2 < firstLog.lastFrame && (saveFrames.empty() || saveFrames.back() != f)) saveFrames.push_back(f);
@@ -309,8 +338,9 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
     std::uniform_int_distribution<int> pickSide(-1, 1);  // a frame before it, the frame itself, the next
     for (int i = 0; i < kKills; ++i) killFrames.push_back(std::max(0, saveFrames[pickSave(draw)] + pickSide(draw)));
     std::string frames;
-    for (int f : killFrames) frames += " " + std::to_string(f);
-    std::printf("durability: kill frames%s\n", frames.c_str());
+    auto during = [](size_t kill) { return kill % 2 == 1; };
+    for (size_t i = 0; i < killFrames.size(); ++i) frames += " " + std::to_string(killFrames[i]) + (during(i) ? "d" : "");
+    std::printf("durability: kill frames%s (d: during the frame)\n", frames.c_str());
 
     Stored before = readStored(writable);
     std::string savedOrder;  // the order once the game has written it whole
@@ -322,14 +352,18 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
         const int killAt = last ? -1 : killFrames[kills];
         const std::string script = stageScript(before, before.order.empty() ? seeded : before.order, idioms);
         ASSERT_FALSE(script.empty()) << "no stage " << before.playing() << " to play";
-        DesktopResult result = play(data.path(), script, killAt);
-        SCOPED_TRACE("run " + std::to_string(run + 1) + (last ? ", the last" : ", kill at frame " + std::to_string(killAt)));
+        const bool inFrame = !last && during(kills);
+        DesktopResult result = play(data.path(), script, killAt, inFrame);
+        const std::string killText = (inFrame ? "killed during frame " : "killed at frame ") + std::to_string(killAt);
+        SCOPED_TRACE("run " + std::to_string(run + 1) + (last ? ", the last" : ", " + killText));
         const RunLog log = readLog(result.out);
         if (result.signal == SIGKILL) {
             ASSERT_TRUE(log.killed) << "killed by something else";
             ++kills;
         } else if (log.ambiguousTap) {
             // A decoy showed a character of the answer: the player stops here; the same kill next run.
+        } else if (inFrame && result.exitStatus == 0) {
+            // The run ended before the kill landed: the same kill next run.
         } else {
             ASSERT_EQ(result.exitStatus, 0) << "the run failed:\n" << result.out;
             ASSERT_TRUE(last) << "the run ended before its kill frame:\n" << result.out;
@@ -339,18 +373,34 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
         const Stored after = readStored(writable);
         for (const std::string& damage : after.damage) ADD_FAILURE() << damage;
 
-        // Progress: every stage the log passed, never less than before, nothing more.
+        // Progress and coins (a new player's, shown before any are stored, when none are): every
+        // stage the log passed and the coins of its last step, nothing more; with no coins logged,
+        // the coins as they were. A kill before a frame finds them so. One sent during a frame may
+        // land in the write of the last step logged (the state the log says was saved, one step
+        // before), or after the write of a step not yet logged (one step more: a stage passed with
+        // its reward, and the hint that passed it; a hint; the daily reward).
         int opened = before.maxOpen();
         for (int stage : log.passed) opened = std::max(opened, stage + 1);
-        EXPECT_EQ(after.maxOpen(), opened);
+        const int newPlayer = firstLog.coins.front();
+        const int loggedCoins = log.lastCoins >= 0 ? log.lastCoins : before.cacheInt("stage.coinnum", newPlayer);
+        const int coins = after.cacheInt("stage.coinnum", newPlayer);
+        std::set<std::pair<int, int>> accepted = {{opened, loggedCoins}};  // (stage open, coins)
+        if (inFrame && log.lastCoins >= 0) {
+            const int savedOpened = std::max(before.maxOpen(), log.savedPassed + 1);
+            accepted.insert({savedOpened, log.savedCoins >= 0 ? log.savedCoins : before.cacheInt("stage.coinnum", newPlayer)});
+            accepted.insert({opened + 1, loggedCoins + firstLog.reward});
+            accepted.insert({opened + 1, loggedCoins + firstLog.reward - kHintPrice});
+            accepted.insert({opened, loggedCoins - kHintPrice});
+            if (before.cacheText("last_login_formoney") != today() && after.cacheText("last_login_formoney") == today())
+                accepted.insert({opened, loggedCoins + daily});
+        }
+        const bool asLogged = after.maxOpen() == opened && coins == loggedCoins;
+        EXPECT_EQ(accepted.count({after.maxOpen(), coins}), 1u)
+            << "stage " << after.maxOpen() << " open and " << coins << " coins stored; the log had stage " << opened
+            << " open and " << loggedCoins << " coins";
         EXPECT_GE(after.playing(), before.playing());
         EXPECT_GE(after.passRecords, before.passRecords);
         EXPECT_GE(after.tools, before.tools);
-        // Coins: those of the last step the log showed; with none, as they were.
-        if (log.lastCoins >= 0)
-            EXPECT_EQ(after.cacheInt("stage.coinnum", -1), log.lastCoins);
-        else
-            EXPECT_EQ(after.cacheText("stage.coinnum"), before.cacheText("stage.coinnum"));
         // Nothing stored goes away; what is set once stays.
         for (const auto& [key, value] : before.cache) EXPECT_EQ(after.cache.count(key), 1u) << key << " was lost";
         if (before.cache.count("first.enter.time") > 0) {
@@ -374,10 +424,10 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
         leftovers.clear();
         for (const char* name : {kSettings, kOrder})
             if (exists(writable + name + std::string(".tmp"))) leftovers[name] = identity(writable + name + ".tmp");
-        std::printf("durability: run %d %s: stage %d open, %d coins, %d saves%s\n", run + 1,
-                    result.signal == SIGKILL ? ("killed at frame " + std::to_string(killAt)).c_str() : "ended",
+        std::printf("durability: run %d %s: stage %d open, %d coins, %d saves%s%s\n", run + 1,
+                    result.signal == SIGKILL ? killText.c_str() : "ended",
                     after.maxOpen(), after.cacheInt("stage.coinnum", -1), log.saves,
-                    leftovers.empty() ? "" : ", a temporary file left");
+                    leftovers.empty() ? "" : ", a temporary file left", asLogged ? "" : ", one step from the log");
         if (::testing::Test::HasFailure()) {
             std::printf("%s\n", result.out.c_str());
             return;

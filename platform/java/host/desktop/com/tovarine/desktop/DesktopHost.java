@@ -24,7 +24,7 @@ import java.util.Set;
  * DesktopHost --lib libgame.so --res resources/ --data run/ [--size 720x1280] [--lang zh]
  *             [--frames 600] [--realtime] [--script run.txt] [--answer KEY=VALUE]...
  *             [--missing Class.method,...] [--picture FILE] [--app NAME] [--exit]
- *             [--mark-frames] [--kill-at FRAME]
+ *             [--mark-frames] [--kill-at FRAME] [--kill-during FRAME]
  * </pre>
  *
  * <p>--picture writes the screen of the last frame stepped as a PNG (before the end of the game
@@ -34,8 +34,10 @@ import java.util.Set;
  * certificate named in -Dtovarine.install.trust and named after the app id.
  *
  * <p>For the durability test: --mark-frames prints "desktop: frame N" before each frame is
- * stepped, and --kill-at kills the process with SIGKILL before that frame, the GL thread
- * waiting in the kill, as the system would kill an app it needs the memory of.
+ * stepped; --kill-at kills the process with SIGKILL before that frame, the GL thread waiting
+ * in the kill, and --kill-during sends the kill from another thread at that frame while the
+ * frames go on, so that it lands wherever the game is (in the middle of a save too), as the
+ * system would kill an app it needs the memory of.
  */
 public final class DesktopHost {
     private static final long FRAME_NANOS = 16_666_667L;
@@ -56,6 +58,7 @@ public final class DesktopHost {
     private String app;
     private boolean markFrames;
     private int killAt = -1;
+    private int killDuring = -1;
     private final RunScript script = new RunScript();
     private final Set<String> hostThreads = new HashSet<>(Arrays.asList("gl", "download"));  // "download": the installer's
 
@@ -121,6 +124,7 @@ public final class DesktopHost {
             case "--picture": picture = v; break;
             case "--app": app = v; break;
             case "--kill-at": killAt = Integer.parseInt(v); break;
+            case "--kill-during": killDuring = Integer.parseInt(v); break;
             default: throw new IllegalArgumentException("unknown option " + a);
             }
         }
@@ -195,6 +199,18 @@ public final class DesktopHost {
         for (; (frame < frames || nextStep < script.sequence.size()) && running; frame++) {
             if (markFrames) System.out.println("desktop: frame " + frame);
             if (frame == killAt) killNow(frame);
+            if (frame == killDuring) {
+                final int at = frame;
+                Thread killer = new Thread(() -> {
+                    try {
+                        killNow(at);
+                    } catch (InterruptedException e) {
+                        Thread.currentThread().interrupt();
+                    }
+                }, "killer");
+                killer.setDaemon(true);
+                killer.start();
+            }
             while (next < script.events.size() && script.events.get(next).frame <= frame) {
                 shift += apply(script.events.get(next), clock);
                 next++;
