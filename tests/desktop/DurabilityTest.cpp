@@ -296,9 +296,15 @@ TEST_F(Durability, KillsAtRandomFramesLoseNothingStored) {
 
     // A first run on a directory of its own, with 守株待兔 first as scripts/run --play has it: the
     // frames where it saves, and the stages the content gives.
-    testsupport::TempDir first("tovarine-durability-first");
-    first.write("writable/passname.ini", "2,");
-    DesktopResult firstRun = play(first.path(), stageScript(Stored{}, {2}, idioms), -1);
+    // A board whose decoys show a character of the answer twice makes the run stop: once more then.
+    std::unique_ptr<testsupport::TempDir> firstDir;
+    DesktopResult firstRun;
+    for (int attempt = 0; attempt < 3 && (attempt == 0 || readLog(firstRun.out).ambiguousTap); ++attempt) {
+        firstDir = std::make_unique<testsupport::TempDir>("tovarine-durability-first");
+        firstDir->write("writable/passname.ini", "2,");
+        firstRun = play(firstDir->path(), stageScript(Stored{}, {2}, idioms), -1);
+    }
+    const testsupport::TempDir& first = *firstDir;
     ASSERT_EQ(firstRun.exitStatus, 0) << firstRun.out;
     const RunLog firstLog = readLog(firstRun.out);
     ASSERT_EQ(firstLog.passed, std::vector<int>{0}) << firstRun.out;
