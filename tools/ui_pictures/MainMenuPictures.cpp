@@ -25,9 +25,9 @@ constexpr double kPi = 3.14159265358979;
 
 // The sky is stretched over the visible area and the rays filled into 2190 units whatever their
 // pixels: the vertical gradient keeps its look at an eighth of the pixels a side, the soft rays at
-// half (a quarter of the pixels to decode).
+// a quarter.
 constexpr double kSkyDensity = 0.125;
-constexpr double kSunshineDensity = 0.5;
+constexpr double kSunshineDensity = 0.25;
 
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
