@@ -13,7 +13,9 @@
 // starts on an empty data directory (the content is copied into it); "later launch" on the data
 // directory that one first launch, untimed, left behind. Ours and the floor take turns at going
 // first. The counters are medians over the runs, in milliseconds of wall time; "ratio" is the
-// median of the runs' ratios. Targets with 2,000 stages: under 50 ms, and under 20 ms.
+// median of the runs' ratios; "stage_list_ms" is the part of ours up to the end of the stage-list
+// load (when the launch asks for its first scene). Targets with 2,000 stages: under 50 ms, and
+// under 20 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +62,27 @@ public:
     }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// The game's application object, noting when the launch asks for its first scene: the stage list
+// has been loaded by then.
+class StageListTimedApp : public GameApp {
+public:
+    engine::Scene* StartupScene() override {
+        stageListLoaded = Clock::now();
+        return GameApp::StartupScene();
+    }
+    static Clock::time_point stageListLoaded;
+};
+Clock::time_point StageListTimedApp::stageListLoaded;
+
+// Milliseconds: the whole launch, and the part up to the end of the stage-list load (0 without a
+// game); -1 when the launch did not reach its scene.
+struct Timing {
+    double ms = -1;
+    double stageListMs = 0;
+};
+
 // Every stage with its question picture in the package is in the play order the launch saved.
 bool allStagesListed(const std::string& packageRoot, const std::string& dataDir) {
     namespace fs = std::filesystem;
@@ -84,9 +107,8 @@ bool blankSceneRuns(const std::string&, const std::string&) {
 
 // A launch in this process of the application object made before: what the host's configure
 // call sets (and the player's choice of simplified Chinese, which the host would tell), then the
-// surface's creation and the first frame, timed. Milliseconds, or -1 when the expected scene is
-// not running.
-double launch(const std::string& packageRoot, const std::string& dataDir,
+// surface's creation and the first frame, timed; ms -1 when the expected scene is not running.
+Timing launch(const std::string& packageRoot, const std::string& dataDir,
               bool (*expected)(const std::string& packageRoot, const std::string& dataDir)) {
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setPackageRoot(packageRoot);
@@ -94,45 +116,50 @@ double launch(const std::string& packageRoot, const std::string& dataDir,
     engine::Application::setLanguageCode("zh");
     static testsupport::FixedLanguage simplifiedChinese;
     interior::QYLocalizationFileManager::Instance()->setLanguageSource(&simplifiedChinese);
-    const auto start = std::chrono::steady_clock::now();
+    const Clock::time_point start = Clock::now();
     Java_com_tovarine_engine_GameSurface_nativeSurfaceCreated(nullptr, nullptr, kWidth, kHeight);
     Java_com_tovarine_engine_GameSurface_nativeStepFrame(nullptr, nullptr, 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return expected(packageRoot, dataDir) ? ms : -1;
+    const Clock::time_point end = Clock::now();
+    Timing timing;
+    if (!expected(packageRoot, dataDir)) return timing;
+    timing.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    if (StageListTimedApp::stageListLoaded > start)
+        timing.stageListMs = std::chrono::duration<double, std::milli>(StageListTimedApp::stageListLoaded - start).count();
+    return timing;
 }
 
-// Runs `work` in a child process with its log thrown away; what it returned, or -1 when the
+// Runs `work` in a child process with its log thrown away; what it returned, or ms -1 when the
 // child failed.
-double inFreshProcess(const std::function<double()>& work) {
+Timing inFreshProcess(const std::function<Timing()>& work) {
     int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
+    if (pipe(pipeEnds) != 0) return Timing();
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeEnds[0]);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        const double result = work();
+        const Timing result = work();
         const bool sent = write(pipeEnds[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
         _exit(sent ? 0 : 1);  // no exit handlers: the launch's threads go with the process
     }
     close(pipeEnds[1]);
-    double result = -1;
-    if (pid < 0 || read(pipeEnds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) result = -1;
+    Timing result;
+    if (pid < 0 || read(pipeEnds[0], &result, sizeof result) != static_cast<ssize_t>(sizeof result)) result = Timing();
     close(pipeEnds[0]);
     int status = 0;
     if (pid > 0) waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? result : Timing();
 }
 
-double gameLaunch(const std::string& packageRoot, const std::string& dataDir) {
+Timing gameLaunch(const std::string& packageRoot, const std::string& dataDir) {
     return inFreshProcess([&] {
-        new GameApp();  // the host's application object, made before the surface
+        new StageListTimedApp();  // the host's application object, made before the surface
         return launch(packageRoot, dataDir, mainMenuRuns);
     });
 }
 
-double bareLaunch(const std::string& packageRoot, const std::string& dataDir) {
+Timing bareLaunch(const std::string& packageRoot, const std::string& dataDir) {
     return inFreshProcess([&] {
         new BlankApplication();
         return launch(packageRoot, dataDir, blankSceneRuns);
@@ -171,32 +198,34 @@ void BM_SurfaceToMainMenuFrame(benchmark::State& state) {
         return;
     }
     const std::string root = many ? manyStages().package : std::string(TOVARINE_PACKAGE_ROOT);
-    std::vector<double> ours, floor, ratios;
+    std::vector<double> ours, floor, ratios, stageList;
     for (auto _ : state) {
         testsupport::TempDir gameData("bench-launch-game"), bareData("bench-launch-bare");
         bool ready = gameData.made() && bareData.made();
         if (ready && later)
-            ready = gameLaunch(root, gameData.path()) >= 0 && bareLaunch(root, bareData.path()) >= 0;
-        double oursMs = -1, floorMs = -1;
+            ready = gameLaunch(root, gameData.path()).ms >= 0 && bareLaunch(root, bareData.path()).ms >= 0;
+        Timing game, bare;
         if (ready && ratios.size() % 2 == 0) {
-            oursMs = gameLaunch(root, gameData.path());
-            floorMs = bareLaunch(root, bareData.path());
+            game = gameLaunch(root, gameData.path());
+            bare = bareLaunch(root, bareData.path());
         } else if (ready) {
-            floorMs = bareLaunch(root, bareData.path());
-            oursMs = gameLaunch(root, gameData.path());
+            bare = bareLaunch(root, bareData.path());
+            game = gameLaunch(root, gameData.path());
         }
-        if (oursMs < 0 || floorMs <= 0) {
+        if (game.ms < 0 || bare.ms <= 0) {
             state.SkipWithError("a launch did not reach its first scene");
             return;
         }
-        state.SetIterationTime(oursMs / 1e3);
-        ours.push_back(oursMs);
-        floor.push_back(floorMs);
-        ratios.push_back(oursMs / floorMs);
+        state.SetIterationTime(game.ms / 1e3);
+        ours.push_back(game.ms);
+        floor.push_back(bare.ms);
+        ratios.push_back(game.ms / bare.ms);
+        stageList.push_back(game.stageListMs);
     }
     state.counters["ours_ms"] = median(ours);
     state.counters["floor_ms"] = median(floor);
     state.counters["ratio"] = median(ratios);
+    state.counters["stage_list_ms"] = median(stageList);
     std::string label = many ? "2,000 stages" : "shipped content";
     label += later ? ", later launch" : ", first launch (content copied)";
     if (many) label += "; targets: ours_ms under 50 and under 20";

@@ -307,6 +307,11 @@ bool FileUtils::readWhole(const std::string& path, std::string& out) {
     size_t n;
     bool failed = false, tooLarge = false;
     try {
+        struct stat st;
+        if (::fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+            if (static_cast<unsigned long long>(st.st_size) > bytes.max_size()) throw std::bad_alloc();
+            bytes.reserve(static_cast<size_t>(st.st_size));  // one allocation for the whole file
+        }
         while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
         failed = std::ferror(f) != 0;
     } catch (const std::bad_alloc&) {

@@ -214,13 +214,14 @@ bool decodeJpeg(const unsigned char* data, size_t size, Image& out, std::string*
     return true;
 }
 
-bool encodePng(const Image& img, std::vector<unsigned char>& out, std::string* error) {
+bool encodePng(const Image& img, PngEncoding encoding, std::vector<unsigned char>& out, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(img.width);
     image.height = static_cast<png_uint_32>(img.height);
     image.format = PNG_FORMAT_RGBA;
+    if (encoding == PngEncoding::FastToRead) image.flags |= PNG_IMAGE_FLAG_FAST;
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&image, nullptr, &size, 0, img.rgba.data(), 0, nullptr)) {
         setError(error, std::string("png: ") + image.message);
@@ -315,18 +316,18 @@ bool readImageFile(const std::string& path, Image& out, std::string* error) {
 }
 
 bool encodeImage(const Image& image, ImageFormat format, int jpegQuality, std::vector<unsigned char>& out,
-                 std::string* error) {
+                 std::string* error, PngEncoding png) {
     if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         setError(error, "empty image");
         return false;
     }
-    return format == ImageFormat::Png ? encodePng(image, out, error) : encodeJpeg(image, jpegQuality, out, error);
+    return format == ImageFormat::Png ? encodePng(image, png, out, error) : encodeJpeg(image, jpegQuality, out, error);
 }
 
 bool writeImageFile(const std::string& path, const Image& image, ImageFormat format, int jpegQuality,
-                    std::string* error) {
+                    std::string* error, PngEncoding png) {
     std::vector<unsigned char> bytes;
-    if (!encodeImage(image, format, jpegQuality, bytes, error)) return false;
+    if (!encodeImage(image, format, jpegQuality, bytes, error, png)) return false;
     std::string temp = path + ".tmp-XXXXXX";
     int fd = mkstemp(&temp[0]);
     if (fd < 0) {

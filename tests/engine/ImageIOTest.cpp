@@ -145,10 +145,39 @@ TEST_F(ImageWrite, PngRoundTripKeepsStraightAlphaAndJpegLaysOnBlack) {
     image.width = 3;
     image.height = 2;
     image.rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255, 200, 200, 200, 255, 255, 255, 255, 64};
-    ASSERT_TRUE(engine::writeImageFile(dir_ + "/a.png", image, engine::ImageFormat::Png));
+    // A gradient with a transparent band: rows that filtering would change.
+    engine::Image drawn;
+    drawn.width = 40;
+    drawn.height = 30;
+    drawn.rgba.resize(40 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            unsigned char* p = &drawn.rgba[(y * 40 + x) * 4];
+            const bool band = y >= 10 && y < 15;
+            p[0] = static_cast<unsigned char>(x * 6);
+            p[1] = static_cast<unsigned char>(y * 8);
+            p[2] = static_cast<unsigned char>((x * y) % 251);
+            p[3] = band ? 0 : static_cast<unsigned char>(255 - x);
+        }
+    const struct {
+        const char* name;
+        const engine::Image& image;
+        engine::PngEncoding encoding;
+    } pngs[] = {
+        {"3x2, compact", image, engine::PngEncoding::Compact},
+        {"3x2, fast to read", image, engine::PngEncoding::FastToRead},
+        {"gradient, compact", drawn, engine::PngEncoding::Compact},
+        {"gradient, fast to read", drawn, engine::PngEncoding::FastToRead},
+    };
     engine::Image back;
-    ASSERT_TRUE(engine::readImageFile(dir_ + "/a.png", back));
-    EXPECT_EQ(back.rgba, image.rgba);
+    for (const auto& png : pngs) {
+        SCOPED_TRACE(png.name);
+        ASSERT_TRUE(engine::writeImageFile(dir_ + "/a.png", png.image, engine::ImageFormat::Png, 90, nullptr, png.encoding));
+        ASSERT_TRUE(engine::readImageFile(dir_ + "/a.png", back));
+        EXPECT_EQ(back.width, png.image.width);
+        EXPECT_EQ(back.height, png.image.height);
+        EXPECT_EQ(back.rgba, png.image.rgba);
+    }
 
     engine::Image wide;
     wide.width = 16;

@@ -91,7 +91,8 @@ bool writeBitmapFont(const UiFont& font, double contentScale, const std::string&
     cairo_surface_destroy(surface);
     const std::string page = pageName(font.name);
     std::string error;
-    if (!engine::writeImageFile(folder + "/" + page, image, engine::ImageFormat::Png, 90, &error)) {
+    if (!engine::writeImageFile(folder + "/" + page, image, engine::ImageFormat::Png, 90, &error,
+                                engine::PngEncoding::FastToRead)) {
         engine::logTag(kTag, "cannot write %s/%s: %s", folder.c_str(), page.c_str(), error.c_str());
         return false;
     }

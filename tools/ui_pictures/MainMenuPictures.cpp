@@ -23,6 +23,12 @@ using paint::Colour;
 
 constexpr double kPi = 3.14159265358979;
 
+// The sky is stretched over the visible area and the rays filled into 2190 units whatever their
+// pixels: the vertical gradient keeps its look at an eighth of the pixels a side, the soft rays at
+// a quarter.
+constexpr double kSkyDensity = 0.125;
+constexpr double kSunshineDensity = 0.25;
+
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -429,10 +435,10 @@ void drawHighScoreBackground(cairo_t* cr, double width, double height, Language)
 Screen mainMenuPictures() {
     return {"main menu",
             {
-                {"sky.png", Lookup::ResourcePath, 1536, 2048, false, drawSky},
-                {"sky_l.png", Lookup::ResourcePath, 2048, 1536, false, drawSky},
+                {"sky.png", Lookup::ResourcePath, 1536, 2048, false, drawSky, kSkyDensity},
+                {"sky_l.png", Lookup::ResourcePath, 2048, 1536, false, drawSky, kSkyDensity},
                 {"sun.png", Lookup::ResourcePath, 560, 560, false, drawSun},
-                {"sunshine.png", Lookup::ResourcePath, 2192, 2192, false, drawSunshine},
+                {"sunshine.png", Lookup::ResourcePath, 2192, 2192, false, drawSunshine, kSunshineDensity},
                 {"bigicon.png", Lookup::SearchPath, 364, 364, false, drawBigIcon},
                 {"meadow.png", Lookup::ResourcePath, 1536, 720, false, drawMeadow},
                 {"meadow_l.png", Lookup::ResourcePath, 2048, 640, false, drawMeadow},

@@ -4,7 +4,7 @@
 // file (MessageBoxPictures.cpp, CoinPictures.cpp, ...); Catalogue.cpp gathers the lists.
 //
 // The tool writes every picture once per device class, at that class's content scale (pixels =
-// units x scale): pictures the framework resolves through its localized resource paths go into
+// units x scale x density): pictures the framework resolves through its localized resource paths go into
 // the resource directories "main_ipad/" and "main_iphone/", pictures the game loads by plain name
 // into the search folders "ipad/" and "iphone/". A picture that shows words is drawn once per
 // language, as name_cn, name_tw, name_en and the plain name (English).
@@ -33,6 +33,10 @@ struct UiPicture {
     double height;
     bool perLanguage;  // shows words: one file per language
     DrawPicture draw;
+    // The share of the device class's pixels the picture is drawn with. Below 1 only for a picture
+    // that the layout stretches to a fixed size whatever its pixels and that stays smooth when
+    // stretched (a gradient, soft rays): fewer pixels to decode at launch, the same layout.
+    double density = 1;
 };
 
 struct Screen {

@@ -56,11 +56,12 @@ std::string withSuffix(const std::string& name, const char* suffix) {
 
 bool writePicture(const UiPicture& picture, const DeviceClass& device, const Variant& variant,
                   const std::filesystem::path& root) {
-    const int width = static_cast<int>(std::lround(picture.width * device.contentScale));
-    const int height = static_cast<int>(std::lround(picture.height * device.contentScale));
+    const double scale = device.contentScale * picture.density;
+    const int width = static_cast<int>(std::lround(picture.width * scale));
+    const int height = static_cast<int>(std::lround(picture.height * scale));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, device.contentScale, device.contentScale);
+    cairo_scale(cr, scale, scale);
     picture.draw(cr, picture.width, picture.height, variant.language);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
@@ -71,8 +72,9 @@ bool writePicture(const UiPicture& picture, const DeviceClass& device, const Var
     const std::filesystem::path target = root / folder / withSuffix(picture.name, variant.suffix);
     std::string error;
     const bool jpeg = target.extension() == ".jpg";
+    // The game decodes these at every launch.
     if (!engine::writeImageFile(target.string(), image, jpeg ? engine::ImageFormat::Jpeg : engine::ImageFormat::Png, 90,
-                                &error)) {
+                                &error, engine::PngEncoding::FastToRead)) {
         engine::logTag(kTag, "cannot write %s: %s", target.c_str(), error.c_str());
         return false;
     }
@@ -94,6 +96,15 @@ bool checkCatalogue(const std::vector<uipictures::Screen>& screens) {
                 engine::logTag(kTag, "%s: %gx%g is not a positive multiple of 4 units", picture.name.c_str(),
                                picture.width, picture.height);
                 ok = false;
+            }
+            for (const DeviceClass& device : kDeviceClasses) {
+                const double scale = device.contentScale * picture.density;
+                if (picture.density <= 0 || picture.density > 1 || std::fmod(picture.width * scale, 1) != 0 ||
+                    std::fmod(picture.height * scale, 1) != 0) {
+                    engine::logTag(kTag, "%s: density %g gives no whole pixels at scale %g", picture.name.c_str(),
+                                   picture.density, device.contentScale);
+                    ok = false;
+                }
             }
         }
     }
