@@ -6,6 +6,8 @@
 #include "util/QYFileManager.h"
 #include "util/QYLocalizationFileManager.h"
 
+#include <vector>
+
 namespace {
 
 #if TOVARINE_TEST_SEAMS
@@ -31,11 +33,11 @@ std::string DorlumeContentCopy::prepare(const std::string& kind, const std::stri
     // A copy is written under a temporary name and renamed, so a copy cut short never stands under
     // the final name; a variant that failed is simply missing and is copied again next time.
     static const char* const kVariants[] = {"_en", "_tw", "_cn", ""};
-    QYFileManager* fileManager = QYFileManager::Instance();
-    for (const char* variant : kVariants) {
-        const std::string asset = files.fullPath("audio/" + kind + variant + ".mp3");
-        fileManager->copyfile(asset, writable + name + variant + ".mp3");
-    }
+    // The four are flushed to the disk together.
+    std::vector<QYFileManager::FileCopy> copies;
+    for (const char* variant : kVariants)
+        copies.push_back({files.fullPath("audio/" + kind + variant + ".mp3"), writable + name + variant + ".mp3"});
+    QYFileManager::Instance()->copyfiles(copies);
     return languageVariant(path);
 }
 

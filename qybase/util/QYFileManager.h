@@ -6,6 +6,7 @@
 #include "util/Singleton.h"
 
 #include <string>
+#include <vector>
 
 class QYFileManager : public Singleton<QYFileManager> {
 public:
@@ -18,6 +19,20 @@ public:
     // Copies source to target when the source holds more than 9 bytes.
     bool copyfile(const std::string& source, const std::string& target);
 
+    struct FileCopy {
+        std::string source;
+        std::string target;
+    };
+    // Copies each source as copyfile does, flushing the copies to the disk together: every
+    // temporary file is written, then all are flushed, then each is renamed and each folder synced
+    // once. After a crash at any point each target is whole or absent; a copy that fails is
+    // logged and leaves its target as it was. How many were copied.
+    int copyfiles(const std::vector<FileCopy>& copies);
+
 protected:
     QYFileManager() {}
+
+private:
+    // The source's bytes into content, logged; false unless it holds more than 9 bytes.
+    bool readCopySource(std::string& content, const std::string& source);
 };

@@ -3,6 +3,8 @@
 #include "DorlumeExplainDb.h"
 #include "DorlumeOriginDb.h"
 #include "engine/Values.h"
+#include "engine/WriteFaults.h"
+#include "support/WriteFaultTable.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -203,6 +205,66 @@ TEST_F(ContentCopy, FailedCopyLeavesNoFileAndIsCopiedAgain) {
             }
         for (const std::string& name : writableFiles()) std::remove((writable + name).c_str());
     }
+}
+
+// A first launch whose copies meet a write fault or a kill at one of them: every copy is whole or
+// absent, the failure is logged, and the next launch opens whole databases.
+TEST_F(ContentCopy, FaultedCopiesAreWholeOrAbsent) {
+    using engine::WriteFault;
+    writeAssets(1);
+    language.choice = 2;
+    // The order the launch copies in: the explanations' four variants, then the stages'.
+    const char* const order[] = {"explain_en", "explain_tw", "explain_cn", "explain", "orgin_en", "orgin_tw", "orgin_cn", "orgin"};
+    struct Row {
+        const char* name;
+        WriteFault fault;
+        int count;
+        bool logged;
+    } rows[] = {
+        {"the write fails", WriteFault::WriteFails, 1, true},
+        {"the disk is full", WriteFault::DiskFull, 1, true},
+        {"the rename fails", WriteFault::RenameFails, 1, true},
+        {"killed before the rename", WriteFault::KilledBeforeRename, testsupport::kEverySave, false},
+        {"killed after the rename", WriteFault::KilledAfterRename, testsupport::kEverySave, false},
+    };
+    int launch = 0;
+    for (const Row& row : rows)
+        for (int at : {1, 2, 6}) {
+            SCOPED_TRACE(std::string(row.name) + " at " + order[at]);
+            const std::string version = "5." + std::to_string(launch++);
+            DorlumeContentCopy::setAppVersionForTests(version.c_str());
+            auto copyOf = [&](int i) {
+                const std::string name = order[i];
+                const size_t kind = name.find('_');
+                return kind == std::string::npos ? name + "_" + version + ".mp3"
+                                                 : name.substr(0, kind) + "_" + version + name.substr(kind) + ".mp3";
+            };
+            engine::failNextSaves(row.fault, row.count, at);
+            {
+                engine::LogCapture log;
+                DorlumeExplainDb explain;
+                DorlumeOriginDb origin;
+                engine::failNextSaves(WriteFault::None);
+                if (row.logged) {
+                    EXPECT_TRUE(log.contains(" 文件写入失败 filepath=" + writable + copyOf(at)));
+                }
+            }
+            for (int i = 0; i < 8; ++i) {
+                SCOPED_TRACE(copyOf(i));
+                const std::string copy = writable + copyOf(i);
+                const std::string source = package + "audio/" + order[i] + ".mp3";
+                if (testsupport::fileExists(copy)) { EXPECT_EQ(testsupport::readAll(copy), testsupport::readAll(source)); }
+                if (i == at && row.fault != WriteFault::KilledAfterRename) { EXPECT_FALSE(testsupport::fileExists(copy)); }
+                if (i < at) { EXPECT_TRUE(testsupport::fileExists(copy)); }
+                if (row.logged) { EXPECT_FALSE(testsupport::fileExists(copy + ".tmp")); }
+            }
+
+            DorlumeExplainDb explain;
+            DorlumeOriginDb origin;
+            EXPECT_TRUE(explain.isOpen());
+            EXPECT_NE(openedExplain(explain), "<none>");
+            EXPECT_NE(openedStage(origin), "<none>");
+        }
 }
 
 }  // namespace

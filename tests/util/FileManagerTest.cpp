@@ -4,6 +4,8 @@
 #include "support/TempDir.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/WriteFaults.h"
+#include "support/WriteFaultTable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +180,90 @@ TEST_F(FileManager, KillsDuringSavesLeaveAWholeFile) {
              return n > 0 && stored == text(n) ? n : -1;
          }},
         20261231);
+}
+
+// A copy of several files flushed together: each copy meets its fault alone, the others are made;
+// a kill stops the copy there, the copies renamed before it whole, the rest absent.
+TEST_F(FileManager, CopiesFlushedTogetherAreEachWholeOrAbsent) {
+    using engine::WriteFault;
+    struct Row {
+        const char* name;
+        WriteFault fault;
+        int at;             // the copy that meets the fault first
+        int count;          // how many saves meet it
+        int missingSource;  // -1 for none
+        const char* made;   // per copy: whole under its name (Y) or absent (N)
+        const char* left;   // per copy: its temporary file left (Y) or not (N)
+        const char* logged;  // "" = no failure line
+    } rows[] = {
+        {"no fault", WriteFault::None, 0, 0, -1, "YYYY", "NNNN", ""},
+        {"a source missing", WriteFault::None, 0, 0, 1, "YNYY", "NNNN", ""},
+        {"the second write fails", WriteFault::WriteFails, 1, 1, -1, "YNYY", "NNNN", "copy1 (Input/output error)"},
+        {"the disk fills at the third", WriteFault::DiskFull, 2, 1, -1, "YYNY", "NNNN", "copy2 (No space left on device)"},
+        {"the last rename fails", WriteFault::RenameFails, 3, 1, -1, "YYYN", "NNNN", "copy3 (Permission denied)"},
+        {"killed before the third rename", WriteFault::KilledBeforeRename, 2, testsupport::kEverySave, -1, "YYNN", "NNYY", ""},
+        {"killed after the third rename", WriteFault::KilledAfterRename, 2, testsupport::kEverySave, -1, "YYYN", "NNNY", ""},
+        {"killed before the first rename", WriteFault::KilledBeforeRename, 0, testsupport::kEverySave, -1, "NNNN", "YYYY", ""},
+    };
+    int launch = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = dir.mkdir("row" + std::to_string(launch++)) + "/";
+        std::vector<QYFileManager::FileCopy> copies;
+        for (int i = 0; i < 4; ++i) {
+            const std::string source = folder + "source" + std::to_string(i);
+            if (i != row.missingSource) dir.write(source.substr(dir.path().size()), "SQLite format 3 #" + std::to_string(i));
+            copies.push_back({source, folder + "copy" + std::to_string(i)});
+        }
+        engine::failNextSaves(row.fault, row.count, row.at);
+        engine::LogCapture log;
+        const int copied = files->copyfiles(copies);
+        engine::failNextSaves(engine::WriteFault::None);
+
+        int made = 0;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(copies[i].target);
+            const bool whole = row.made[i] == 'Y';
+            made += whole;
+            EXPECT_EQ(fileExists(copies[i].target), whole);
+            if (whole) { EXPECT_EQ(readAll(copies[i].target), "SQLite format 3 #" + std::to_string(i)); }
+            EXPECT_EQ(fileExists(copies[i].target + ".tmp"), row.left[i] == 'Y');
+        }
+        EXPECT_EQ(copied, made);
+        if (*row.logged) { EXPECT_TRUE(log.contains(" 文件写入失败 filepath=" + folder + row.logged)); }
+        else { EXPECT_FALSE(log.contains(" 文件写入失败")); }
+    }
+}
+
+// Four copies made again and again by a process killed at random moments: each restart finds
+// every copy whole, none older than the last copy done, none more than one copy ahead of another.
+TEST_F(FileManager, KillsDuringCopiesFlushedTogetherLeaveWholeCopies) {
+    auto text = [](int i, int n) { return std::to_string(n) + "," + std::string(128 * 1024, static_cast<char>('a' + (n + i) % 26)); };
+    auto target = [this](int i) { return dir.path() + "copy" + std::to_string(i); };
+    testsupport::expectKilledSavesLoseNothing(
+        {[&](int n) {
+             std::vector<QYFileManager::FileCopy> copies;
+             for (int i = 0; i < 4; ++i) {
+                 const std::string source = dir.write("source" + std::to_string(i), text(i, n));
+                 copies.push_back({source, target(i)});
+             }
+             files->copyfiles(copies);
+         },
+         [&] {
+             int lowest = INT_MAX, highest = 0;
+             for (int i = 0; i < 4; ++i) {
+                 int n = 0;
+                 if (fileExists(target(i))) {
+                     const std::string stored = readAll(target(i));
+                     n = std::atoi(stored.c_str());
+                     if (n <= 0 || stored != text(i, n)) return -1;
+                 }
+                 lowest = std::min(lowest, n);
+                 highest = std::max(highest, n);
+             }
+             return highest - lowest > 1 ? -1 : lowest;
+         }},
+        20261230);
 }
 
 }  // namespace

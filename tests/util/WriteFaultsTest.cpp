@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/FreshCache.h"
 #include "support/StoredSettingsFixture.h"
@@ -36,6 +37,20 @@ TEST_F(WriteFaults, FileSavesKeepTheOldFileAndSaveNextTime) {
         [&file](int n) { QYFileManager::Instance()->save_file("3,1,2," + std::to_string(n), file); },
         [&file] { return testsupport::readAll(file); },
         [](int n) { return "3,1,2," + std::to_string(n); },
+        file,
+        " 文件写入失败 filepath=" + file,
+    });
+}
+
+TEST_F(WriteFaults, FlushedTogetherCopiesKeepTheOldFileAndCopyNextTime) {
+    const std::string file = dir.path() + "explain_1.0.mp3";
+    auto content = [](int n) { return "SQLite format 3 generation " + std::to_string(n); };
+    testsupport::expectSaveSurvivesWriteFaults({
+        [&](int n) {
+            QYFileManager::Instance()->copyfiles({{dir.write("explain.mp3", content(n)), file}});
+        },
+        [&file] { return testsupport::readAll(file); },
+        content,
         file,
         " 文件写入失败 filepath=" + file,
     });
