@@ -15,6 +15,11 @@ bool g_version_set = false;
 std::string g_version;
 #endif
 
+// <writable>/<kind>_<version>.mp3, the name the language variants are made from.
+std::string copyPath(const std::string& kind, const std::string& version) {
+    return engine::format("%s%s_%s.mp3", engine::FileUtils::shared().writablePath().c_str(), kind.c_str(), version.c_str());
+}
+
 std::string languageVariant(const std::string& path) {
     return Singleton<interior::QYLocalizationFileManager>::Instance()->LocalizedImageByName(path);
 }
@@ -22,23 +27,25 @@ std::string languageVariant(const std::string& path) {
 }  // namespace
 
 std::string DorlumeContentCopy::prepare(const std::string& kind, const std::string& version) {
+    copyMissing({kind}, version);
+    return languageVariant(copyPath(kind, version));
+}
+
+void DorlumeContentCopy::copyMissing(const std::vector<std::string>& kinds, const std::string& version) {
     engine::FileUtils& files = engine::FileUtils::shared();
     const std::string writable = files.writablePath();
-    const std::string name = engine::format("%s_%s", kind.c_str(), version.c_str());
-    const std::string path = engine::format("%s%s.mp3", writable.c_str(), name.c_str());
-
-    std::string target = languageVariant(path);
-    if (files.exists(target)) return target;
-
     // A copy is written under a temporary name and renamed, so a copy cut short never stands under
-    // the final name; a variant that failed is simply missing and is copied again next time.
+    // the final name; a variant that failed is simply missing and is copied again next time. All
+    // the copies are flushed to the disk together.
     static const char* const kVariants[] = {"_en", "_tw", "_cn", ""};
-    // The four are flushed to the disk together.
     std::vector<QYFileManager::FileCopy> copies;
-    for (const char* variant : kVariants)
-        copies.push_back({files.fullPath("audio/" + kind + variant + ".mp3"), writable + name + variant + ".mp3"});
-    QYFileManager::Instance()->copyfiles(copies);
-    return languageVariant(path);
+    for (const std::string& kind : kinds) {
+        if (files.exists(languageVariant(copyPath(kind, version)))) continue;
+        const std::string name = engine::format("%s_%s", kind.c_str(), version.c_str());
+        for (const char* variant : kVariants)
+            copies.push_back({files.fullPath("audio/" + kind + variant + ".mp3"), writable + name + variant + ".mp3"});
+    }
+    if (!copies.empty()) QYFileManager::Instance()->copyfiles(copies);
 }
 
 std::string DorlumeContentCopy::appVersion() {

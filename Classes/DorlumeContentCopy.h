@@ -6,6 +6,7 @@
 // Used by the default constructors of DorlumeExplainDb and DorlumeOriginDb. Main thread only.
 
 #include <string>
+#include <vector>
 
 class DorlumeContentCopy {
 public:
@@ -14,6 +15,9 @@ public:
     // first (each through a temporary file) and the variant is chosen again. When even that finds
     // nothing, the simplified-Chinese name, which the caller must not create.
     static std::string prepare(const std::string& kind, const std::string& version);
+    // Copies the four assets of each kind that has no copy of version yet, as prepare does, all
+    // flushed to the disk together.
+    static void copyMissing(const std::vector<std::string>& kinds, const std::string& version);
 
     // The app's version name as the host gives it.
     static std::string appVersion();

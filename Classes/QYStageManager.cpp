@@ -1,5 +1,6 @@
 #include "QYStageManager.h"
 
+#include "DorlumeContentCopy.h"
 #include "DorlumeExplainDb.h"
 #include "DorlumeOriginDb.h"
 #include "DorlumeStageDb.h"
@@ -106,6 +107,8 @@ QYStageManager::~QYStageManager() {
 }
 
 void QYStageManager::openDatabases() {
+    // Both content databases' copies at once, so that a first launch waits on the disk once.
+    DorlumeContentCopy::copyMissing({"explain", "orgin"}, DorlumeContentCopy::appVersion());
     m_explain_db = new DorlumeExplainDb();
     m_origin_db = new DorlumeOriginDb();
     m_stage_db = new DorlumeStageDb();

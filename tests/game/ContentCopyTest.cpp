@@ -207,8 +207,9 @@ TEST_F(ContentCopy, FailedCopyLeavesNoFileAndIsCopiedAgain) {
     }
 }
 
-// A first launch whose copies meet a write fault or a kill at one of them: every copy is whole or
-// absent, the failure is logged, and the next launch opens whole databases.
+// A first launch whose copies (both databases', flushed together) meet a write fault or a kill at
+// one of them: every copy is whole or absent, the failure is logged, and the next launch opens
+// whole databases.
 TEST_F(ContentCopy, FaultedCopiesAreWholeOrAbsent) {
     using engine::WriteFault;
     writeAssets(1);
@@ -242,8 +243,7 @@ TEST_F(ContentCopy, FaultedCopiesAreWholeOrAbsent) {
             engine::failNextSaves(row.fault, row.count, at);
             {
                 engine::LogCapture log;
-                DorlumeExplainDb explain;
-                DorlumeOriginDb origin;
+                DorlumeContentCopy::copyMissing({"explain", "orgin"}, version);
                 engine::failNextSaves(WriteFault::None);
                 if (row.logged) {
                     EXPECT_TRUE(log.contains(" 文件写入失败 filepath=" + writable + copyOf(at)));
@@ -252,13 +252,15 @@ TEST_F(ContentCopy, FaultedCopiesAreWholeOrAbsent) {
             for (int i = 0; i < 8; ++i) {
                 SCOPED_TRACE(copyOf(i));
                 const std::string copy = writable + copyOf(i);
-                const std::string source = package + "audio/" + order[i] + ".mp3";
-                if (testsupport::fileExists(copy)) { EXPECT_EQ(testsupport::readAll(copy), testsupport::readAll(source)); }
-                if (i == at && row.fault != WriteFault::KilledAfterRename) { EXPECT_FALSE(testsupport::fileExists(copy)); }
-                if (i < at) { EXPECT_TRUE(testsupport::fileExists(copy)); }
-                if (row.logged) { EXPECT_FALSE(testsupport::fileExists(copy + ".tmp")); }
+                const bool killed = engine::killsTheSave(row.fault);
+                // A fault meets its copy alone; a kill also stops every copy after it.
+                const bool made = i < at || (i == at ? row.fault == WriteFault::KilledAfterRename : !killed);
+                EXPECT_EQ(testsupport::fileExists(copy), made);
+                if (made) { EXPECT_EQ(testsupport::readAll(copy), testsupport::readAll(package + "audio/" + order[i] + ".mp3")); }
+                EXPECT_EQ(testsupport::fileExists(copy + ".tmp"), killed && !made);
             }
 
+            // The next launch.
             DorlumeExplainDb explain;
             DorlumeOriginDb origin;
             EXPECT_TRUE(explain.isOpen());
