@@ -3,7 +3,8 @@
 // ("audio/explain.mp3", "audio/explain_cn.mp3", "_tw", "_en"; the same with "orgin"); the app
 // copies all four into the writable directory once per app version, as "<kind>_<version>.mp3",
 // "<kind>_<version>_cn.mp3" and so on, and opens the copy that fits the current language.
-// Used by the default constructors of DorlumeExplainDb and DorlumeOriginDb. Main thread only.
+// Used by the default constructors of DorlumeExplainDb and DorlumeOriginDb, and by the stage
+// manager, which copies both kinds at once before it opens them. Main thread only.
 
 #include <string>
 #include <vector>
