@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/WriteFaults.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,8 +144,14 @@ int QYFileManager::copyfiles(const std::vector<FileCopy>& copies) {
         PendingSave s;
         if (readCopySource(content, copy.source) && writeSave(s, content, copy.target)) pending.push_back(s);
     }
-    // Every copy's bytes are written before the first flush, so the flushes after it find little
-    // left to do.
+    // Every copy's bytes are written, and on Linux on the disk (write-back started for all, then
+    // waited for), before the first flush: its journal commit then takes them all and the
+    // flushes after it find little left to do.
+#ifdef __linux__
+    for (const PendingSave& s : pending) sync_file_range(fileno(s.file), 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (const PendingSave& s : pending)
+        sync_file_range(fileno(s.file), 0, 0, SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+#endif
     std::vector<bool> flushed;
     for (PendingSave& s : pending) flushed.push_back(flushSave(s));
 
