@@ -1,7 +1,5 @@
 #include "GuestMessageBox.h"
 
-#include <initializer_list>
-
 #include "engine/Values.h"
 #include "util/QYButtonView.h"
 #include "util/QYLocalizationFileManager.h"
@@ -10,12 +8,6 @@ namespace {
 
 std::string mainText(const char* key) {
     return interior::QYLocalizationFileManager::Instance()->localizedStringForKey(key, "", "main");
-}
-
-engine::Array* titles(std::initializer_list<const char*> keys) {
-    engine::Array* list = engine::Array::create();
-    for (const char* key : keys) list->add(engine::String::create(mainText(key)));
-    return list;
 }
 
 }  // namespace
@@ -32,12 +24,12 @@ GuestMessageBox* GuestMessageBox::create(QYMessageBoxInterface* listener, const 
 
 GuestMessageBox* GuestMessageBox::createOkCancel(QYMessageBoxInterface* listener, const std::string& message,
                                                  const std::string& title) {
-    return create(listener, message, title, titles({"ok", "cancel"}), false);
+    return create(listener, message, title, localizedTitles({"ok", "cancel"}), false);
 }
 
 GuestMessageBox* GuestMessageBox::createCancelOk(QYMessageBoxInterface* listener, const std::string& message,
                                                  const std::string& title) {
-    return create(listener, message, title, titles({"cancel", "ok"}), false);
+    return create(listener, message, title, localizedTitles({"cancel", "ok"}), false);
 }
 
 std::string GuestMessageBox::getBgImagename() { return "guess_msgbox_bg.png"; }

@@ -22,12 +22,6 @@ std::string mainText(const char* key) {
     return interior::QYLocalizationFileManager::Instance()->localizedStringForKey(key, "", "main");
 }
 
-engine::Array* titles(std::initializer_list<const char*> keys) {
-    engine::Array* list = engine::Array::create();
-    for (const char* key : keys) list->add(engine::String::create(mainText(key)));
-    return list;
-}
-
 engine::TextLabel* labelOf(engine::Node* parent, int tag) { return dynamic_cast<engine::TextLabel*>(parent->childByTag(tag)); }
 
 }  // namespace
@@ -45,6 +39,12 @@ QYMessageBox::QYMessageBox(QYMessageBoxInterface* listener, const std::string& t
     if (m_button_titles) m_button_titles->retain();
 }
 
+engine::Array* QYMessageBox::localizedTitles(std::initializer_list<const char*> keys) {
+    engine::Array* list = engine::Array::create();
+    for (const char* key : keys) list->add(engine::String::create(mainText(key)));
+    return list;
+}
+
 QYMessageBox::~QYMessageBox() {
     if (m_button_titles) m_button_titles->release();
 }
@@ -57,12 +57,12 @@ QYMessageBox* QYMessageBox::create(QYMessageBoxInterface* listener, const std::s
 
 QYMessageBox* QYMessageBox::createOkCancel(QYMessageBoxInterface* listener, const std::string& message,
                                            const std::string& title) {
-    return create(listener, message, title, titles({"ok", "cancel"}), false);
+    return create(listener, message, title, localizedTitles({"ok", "cancel"}), false);
 }
 
 QYMessageBox* QYMessageBox::createCancelOk(QYMessageBoxInterface* listener, const std::string& message,
                                            const std::string& title) {
-    return create(listener, message, title, titles({"cancel", "ok"}), false);
+    return create(listener, message, title, localizedTitles({"cancel", "ok"}), false);
 }
 
 std::string QYMessageBox::getBgImagename() { return resourcePath("msgbox_bg.png"); }

@@ -6,6 +6,7 @@
 // so a product can derive its own skin. The caller adds the box to its screen (z-order 999999)
 // and may tag it to tell boxes apart in onMessageBoxClick.
 
+#include <initializer_list>
 #include <string>
 
 #include "base/DialogLayer.h"
@@ -64,6 +65,9 @@ public:
     QYButtonView* button(int index) const;  // null when there is none
 
 protected:
+    // The buttons' titles: the localized texts of the keys in the "main" table, autoreleased.
+    static engine::Array* localizedTitles(std::initializer_list<const char*> keys);
+
     QYMessageBoxInterface* m_listener;  // not owned
     std::string m_title;
     std::string m_body;

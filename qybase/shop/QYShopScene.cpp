@@ -344,25 +344,24 @@ void QYShopScene::setTableViewStatus(TABLE_TYPE type, bool user) {
     updateDisAdLabel();
 }
 
-void QYShopScene::moveLabelOffsetUp(engine::Node* tab) {
+namespace {
+
+// Moves a tab button's caption by dy from where it stands now.
+void shiftTabLabel(engine::Node* tab, float dy) {
     auto* button = dynamic_cast<QYButtonView*>(tab);
     engine::Node* label = button ? button->label() : nullptr;
     if (label == nullptr) return;
     const engine::Point centre(button->contentSize().width / 2, button->contentSize().height / 2);
     const engine::Point offset((label->position().x - centre.x) * button->scaleX(),
                                (label->position().y - centre.y) * button->scaleY());
-    button->setTextOffsetPosition(offset + engine::Point(0, 10));
+    button->setTextOffsetPosition(offset + engine::Point(0, dy));
 }
 
-void QYShopScene::moveLabelOffsetDown(engine::Node* tab) {
-    auto* button = dynamic_cast<QYButtonView*>(tab);
-    engine::Node* label = button ? button->label() : nullptr;
-    if (label == nullptr) return;
-    const engine::Point centre(button->contentSize().width / 2, button->contentSize().height / 2);
-    const engine::Point offset((label->position().x - centre.x) * button->scaleX(),
-                               (label->position().y - centre.y) * button->scaleY());
-    button->setTextOffsetPosition(offset + engine::Point(0, -10));
-}
+}  // namespace
+
+void QYShopScene::moveLabelOffsetUp(engine::Node* tab) { shiftTabLabel(tab, 10); }
+
+void QYShopScene::moveLabelOffsetDown(engine::Node* tab) { shiftTabLabel(tab, -10); }
 
 void QYShopScene::onSecondTimer(float /*dt*/) {
     engine::Node* sign = childByTag(kSignTag);

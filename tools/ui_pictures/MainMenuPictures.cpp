@@ -29,14 +29,7 @@ constexpr double kPi = 3.14159265358979;
 constexpr double kSkyDensity = 0.125;
 constexpr double kSunshineDensity = 0.25;
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
-}
+using paint::ellipse;
 
 void fillRadial(cairo_t* cr, double cx, double cy, double r, const Colour& inner, const Colour& outer) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);

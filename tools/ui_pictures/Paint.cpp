@@ -78,6 +78,15 @@ Colour Colour::withAlpha(double alpha) const { return {r, g, b, alpha}; }
 
 void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
 void roundedBox(cairo_t* cr, const Box& box, double radius) {
     const double r = std::max(0.0, std::min(radius, std::min(box.w, box.h) / 2));
     cairo_new_sub_path(cr);

@@ -30,6 +30,7 @@ struct Box {
 
 void setColour(cairo_t* cr, const Colour& c);
 void roundedBox(cairo_t* cr, const Box& box, double radius);  // a path; radius clamped to fit
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);  // a path of its own
 // Fills the current path with a top-to-bottom gradient over [top, bottom] and keeps the path.
 void fillVertical(cairo_t* cr, double top, double bottom, const Colour& upper, const Colour& lower);
 // A soft shadow of a rounded box, offset downwards, built from a few widening translucent rings.

@@ -45,11 +45,7 @@ void drawCircle(cairo_t* cr, double width, double height, bool pressed) {
 }
 
 void bubble(cairo_t* cr, double cx, double cy, double rx, double ry, const Colour& colour, bool tailLeft) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
+    paint::ellipse(cr, cx, cy, rx, ry);
     paint::setColour(cr, colour);
     cairo_fill(cr);
     const double side = tailLeft ? -1 : 1;

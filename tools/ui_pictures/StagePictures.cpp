@@ -24,14 +24,7 @@ using paint::Colour;
 constexpr double kGround = 530;
 constexpr double kBand = 350;
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-}
+using paint::ellipse;
 
 void fillEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, const Colour& colour) {
     ellipse(cr, cx, cy, rx, ry);
